@@ -1,0 +1,14 @@
+# One interface target that every library and program of the project links: the language
+# standard, the warnings and the optional sanitizers live here and nowhere else.
+add_library(fe_common INTERFACE)
+target_compile_features(fe_common INTERFACE cxx_std_20)
+target_compile_options(fe_common INTERFACE -Wall -Wextra -Wpedantic)
+if(FE_WERROR)
+    target_compile_options(fe_common INTERFACE -Werror)
+endif()
+if(FE_SANITIZE)
+    target_compile_options(fe_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+    target_link_options(fe_common INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(fe_common INTERFACE ${PROJECT_SOURCE_DIR})

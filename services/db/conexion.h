@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/db/valor.h"
+
+namespace fe::db {
+
+class ResultSet;
+
+enum class EstadoConexion { cerrada, conectando, abierta };
+
+// A connection to one Firebird database through the client library's OO API.
+// Settings: SQL dialect 3, character set WIN1252, read-committed record-version transactions that
+// wait on locks; every statement runs in its own transaction, committed when it completes.
+// "Database" is a local path (embedded engine) or host:path (server).
+class Conexion {
+public:
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    // Parameters "Database", "User_Name", "password"; names match without regard to case.
+    void parametro(std::string_view nombre, std::string valor);
+    std::string parametro(std::string_view nombre) const;
+
+    void conectar();      // throws Error; a connected connection is disconnected first
+    void desconectar();   // never throws
+    EstadoConexion estado() const;
+    bool conectada() const { return estado() == EstadoConexion::abierta; }
+
+    // A statement that returns no rows; the number of rows it changed.
+    long ejecutar(std::string_view sql, const Parametros& parametros = {});
+
+    // Number of statements sent to the database since the connection was made (prepare, execute
+    // and fetch round trips are counted as the client library makes them). For benchmarks.
+    long viajes() const;
+
+private:
+    friend class ResultSet;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fe::db

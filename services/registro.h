@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fe {
+
+// Read-only registry: an INI-style text file whose sections are registry key paths, for example
+//   [HKEY_LOCAL_MACHINE\Software\Ordal\NorviaERP2024]
+//   Directorio=/srv/erp
+// Default file /etc/ordal/registro.ini; the environment variable ORDAL_REGISTRO names another.
+// Key paths and value names match without regard to case, as in the Windows registry. The file is
+// read on every call.
+std::filesystem::path archivo_registro();
+
+// False when the key does not exist (or the file cannot be read).
+bool existe_clave(std::string_view clave);
+// nullopt when the key or the value does not exist.
+std::optional<std::string> leer_valor(std::string_view clave, std::string_view nombre);
+
+}  // namespace fe
