@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "services/campos_ventana.h"
+#include "services/db/resultset.h"
+#include "services/dm.h"
+#include "services/text/monto.h"
+
+namespace fe {
+
+class TSslHttpRest;
+
+// One row of the run's selection.
+struct FilaSeleccion {
+    std::string fact_id;      // as text
+    std::string pref_pre;
+    std::string fact_numero;
+    Monto fact_trm;           // 1 means the local currency
+};
+
+// The authorization values of the invoice (empty texts when no row matched).
+struct Autorizacion {
+    std::string AUTO_TOKENEMP;
+    std::string AUTO_TOKENPSW;
+    std::string AUTO_VALPREVIA;
+    std::string AUTO_ARCHFE;
+    std::string AUTO_URL;
+};
+
+// Everything a channel receives when the run hands it an invoice.
+struct ContextoCanal {
+    const FilaSeleccion& fila;
+    const Autorizacion& autorizacion;
+    CamposVentana& campos;
+    Tfdm& fdm;
+    db::ResultSet& CBorrar;   // left open on the authorization row; the channel reuses it
+    TSslHttpRest& HttpRest1;  // every request except the FACTURA1 authentication
+    TSslHttpRest& HttpRest2;  // the FACTURA1 authentication
+};
+
+// A provider channel. It loads the invoice itself, builds and sends its document, writes its
+// results to the database and reports its own failures; it returns nothing to the run. Errors it
+// does not expect (database errors, unreadable files) are thrown and end the run.
+class Canal {
+public:
+    virtual ~Canal() = default;
+    virtual void enviar(ContextoCanal& contexto) = 0;
+};
+
+// One entry per provider; an entry may be null until its channel exists (the invoice is then
+// passed over like one that no rule takes).
+struct Canales {
+    Canal* hka = nullptr;
+    Canal* factura1 = nullptr;
+    Canal* dispapeles = nullptr;
+    Canal* plemsi = nullptr;
+};
+
+}  // namespace fe
