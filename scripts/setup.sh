@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the demo need, then builds the
+# program into build/. Safe to run again: packages already present are not fetched twice.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+
+paquetes=(
+    build-essential cmake ninja-build pkg-config git ca-certificates openssl
+    qt6-base-dev libgl-dev
+    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
+    libcurl4-openssl-dev libssl-dev zlib1g-dev libqrencode-dev
+    libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth clang-format
+)
+
+faltan=()
+for p in "${paquetes[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        faltan+=("$p")
+    fi
+done
+
+if ((${#faltan[@]})); then
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo_cmd=(sudo)
+    fi
+    echo "Installing: ${faltan[*]}"
+    "${sudo_cmd[@]}" apt-get update
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${faltan[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON
+cmake --build build
