@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fe {
 
@@ -12,12 +14,22 @@ namespace fe {
 //   Directorio=/srv/erp
 // Default file /etc/ordal/registro.ini; the environment variable ORDAL_REGISTRO names another.
 // Key paths and value names match without regard to case, as in the Windows registry. The file is
-// read on every call.
+// read on every call. Blanks around names and values are dropped; a value in double quotes keeps
+// what is between them (SeparadorMiles=" "). Lines starting with ";" or "#" are comments.
 std::filesystem::path archivo_registro();
 
 // False when the key does not exist (or the file cannot be read).
 bool existe_clave(std::string_view clave);
 // nullopt when the key or the value does not exist.
 std::optional<std::string> leer_valor(std::string_view clave, std::string_view nombre);
+
+// All values of one key, read in one pass over the file.
+struct ClaveRegistro {
+    std::vector<std::pair<std::string, std::string>> valores;  // name, value; file order
+    // The first value of that name (without regard to case), or nullopt.
+    std::optional<std::string> valor(std::string_view nombre) const;
+};
+// nullopt when the key does not exist (or the file cannot be read).
+std::optional<ClaveRegistro> leer_clave(std::string_view clave);
 
 }  // namespace fe

@@ -1,0 +1,51 @@
+#include "services/ajustes.h"
+
+#include <optional>
+
+#include "services/registro.h"
+
+namespace fe {
+namespace {
+
+void tomar_texto(const ClaveRegistro& clave, const char* nombre, std::string& destino) {
+    if (std::optional<std::string> v = clave.valor(nombre)) {
+        destino = std::move(*v);
+    }
+}
+
+// A format or a separator cannot be empty: an empty value keeps the default.
+void tomar_formato(const ClaveRegistro& clave, const char* nombre, std::string& destino) {
+    std::optional<std::string> v = clave.valor(nombre);
+    if (v && !v->empty()) {
+        destino = std::move(*v);
+    }
+}
+
+void tomar_separador(const ClaveRegistro& clave, const char* nombre, char& destino) {
+    std::optional<std::string> v = clave.valor(nombre);
+    if (v && v->size() == 1) {
+        destino = v->front();
+    }
+}
+
+}  // namespace
+
+Ajustes cargar_ajustes() {
+    Ajustes a;
+    const std::optional<ClaveRegistro> clave = leer_clave(kClaveAjustes);
+    if (!clave) {
+        return a;
+    }
+    tomar_texto(*clave, "HostFactura1", a.host_factura1);
+    tomar_texto(*clave, "HostDispapeles", a.host_dispapeles);
+    tomar_formato(*clave, "FormatoFecha", a.regional.fecha_corta);
+    tomar_formato(*clave, "FormatoHora", a.regional.hora_larga);
+    tomar_separador(*clave, "SeparadorDecimal", a.regional.separador_decimal);
+    tomar_separador(*clave, "SeparadorMiles", a.regional.separador_miles);
+    tomar_formato(*clave, "PaginaCodigos", a.pagina_codigos);
+    tomar_texto(*clave, "CertificadosCA", a.certificados_ca);
+    tomar_texto(*clave, "LibreriaHKA", a.libreria_hka);
+    return a;
+}
+
+}  // namespace fe
