@@ -33,11 +33,16 @@ public:
     EstadoConexion estado() const;
     bool conectada() const { return estado() == EstadoConexion::abierta; }
 
-    // A statement that returns no rows; the number of rows it changed.
+    // A statement that returns no rows; the number of rows it changed. Like every statement (and
+    // ResultSet::abrir), on a closed connection it connects first with the parameters, as the
+    // ERP's datasets do. Each text is prepared once per connection and then reused.
     long ejecutar(std::string_view sql, const Parametros& parametros = {});
 
-    // Number of statements sent to the database since the connection was made (prepare, execute
-    // and fetch round trips are counted as the client library makes them). For benchmarks.
+    // Calls into the database since the connection was made, one for each: transaction start,
+    // prepare (first use of a text only), execute or cursor open, rows-affected request, fetch
+    // call (one per row plus the end; over a server the client library brings rows in batches,
+    // so there this is an upper bound), blob open or create, blob segment read or written, blob
+    // close, commit. A one-row query is 6 the first time and 5 after. For benchmarks.
     long viajes() const;
 
 private:

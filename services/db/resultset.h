@@ -96,7 +96,7 @@ private:
 
 // Writes one blob column of the row whose key column equals the key, in its own transaction.
 // nullopt clears the column. Table and column names are program constants, never outside input;
-// they are checked to be plain identifiers.
+// they are checked to be plain identifiers. Throws Error(otro) when no row has the key.
 void escribir_blob(Conexion& conexion, std::string_view tabla, std::string_view columna_clave,
                    const Valor& clave, std::string_view columna_blob,
                    const std::optional<Bytes>& contenido);

@@ -1,0 +1,65 @@
+#include "services/db/conexion.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "services/db/conexion_impl.h"
+
+namespace fe::db {
+namespace {
+
+std::string minusculas(std::string_view s) {
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return r;
+}
+
+}  // namespace
+
+Conexion::Conexion() : impl_(std::make_unique<Impl>()) {}
+
+Conexion::~Conexion() {
+    desconectar();
+}
+
+void Conexion::parametro(std::string_view nombre, std::string valor) {
+    impl_->parametros[minusculas(nombre)] = std::move(valor);
+}
+
+std::string Conexion::parametro(std::string_view nombre) const {
+    auto it = impl_->parametros.find(minusculas(nombre));
+    return it == impl_->parametros.end() ? std::string() : it->second;
+}
+
+void Conexion::conectar() {
+    desconectar();
+    impl_->estado = EstadoConexion::conectando;
+    try {
+        impl_->enlace = std::make_unique<fb::Enlace>(parametro("Database"), parametro("User_Name"),
+                                                     parametro("password"));
+    } catch (...) {
+        impl_->estado = EstadoConexion::cerrada;
+        throw;
+    }
+    impl_->estado = EstadoConexion::abierta;
+}
+
+void Conexion::desconectar() {
+    impl_->enlace.reset();
+    impl_->estado = EstadoConexion::cerrada;
+}
+
+EstadoConexion Conexion::estado() const {
+    return impl_->estado;
+}
+
+long Conexion::ejecutar(std::string_view sql, const Parametros& parametros) {
+    return impl_->abierto(*this).ejecutar(sql, parametros);
+}
+
+long Conexion::viajes() const {
+    return impl_->enlace ? impl_->enlace->viajes() : 0;
+}
+
+}  // namespace fe::db

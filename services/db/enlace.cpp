@@ -1,0 +1,210 @@
+#include "services/db/enlace.h"
+
+#include "services/db/mensaje_entrada.h"
+
+namespace fe::db::fb {
+namespace {
+
+using Firebird::FbException;
+using Firebird::IStatus;
+
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                              isc_tpb_rec_version, isc_tpb_wait};
+
+// Runs a cleanup call whose failure must not hide the error being handled.
+template <typename F>
+bool sin_fallar(F f) {
+    IStatus* s = maestro()->getStatus();
+    Firebird::CheckStatusWrapper estado(s);
+    f(&estado);
+    bool bien = !(estado.getState() & IStatus::STATE_ERRORS);
+    s->dispose();
+    return bien;
+}
+
+bool es_consulta(unsigned tipo) {
+    return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+}  // namespace
+
+struct Enlace::Sentencia {
+    Firebird::IStatement* sentencia = nullptr;
+    Firebird::IMessageMetadata* salida = nullptr;  // null when the statement returns nothing
+    unsigned tipo = 0;
+    std::vector<Columna> columnas;
+    std::vector<Disposicion> disposicion;
+    std::vector<unsigned char> mensaje;
+
+    ~Sentencia() {
+        if (salida != nullptr) {
+            salida->release();
+        }
+        if (sentencia != nullptr &&
+            !sin_fallar([this](Firebird::CheckStatusWrapper* s) { sentencia->free(s); })) {
+            sentencia->release();
+        }
+    }
+};
+
+// The transaction of one operation: committed by confirmar(), rolled back otherwise.
+class Enlace::Transaccion {
+  public:
+    explicit Transaccion(Enlace& e) : enlace_(e) {
+        ++e.viajes_;
+        tra_ = e.adjunto_->startTransaction(&e.estado_, sizeof kTpb, kTpb);
+    }
+    ~Transaccion() {
+        if (tra_ != nullptr &&
+            !sin_fallar([this](Firebird::CheckStatusWrapper* s) { tra_->rollback(s); })) {
+            tra_->release();
+        }
+    }
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+
+    Firebird::ITransaction* get() const { return tra_; }
+    Contexto contexto() {
+        return Contexto{enlace_.estado_, enlace_.adjunto_, tra_, enlace_.viajes_};
+    }
+
+    void confirmar() {
+        ++enlace_.viajes_;
+        tra_->commit(&enlace_.estado_);
+        tra_ = nullptr;
+    }
+
+  private:
+    Enlace& enlace_;
+    Firebird::ITransaction* tra_ = nullptr;
+};
+
+Enlace::Enlace(const std::string& base, const std::string& usuario, const std::string& clave)
+    : estado_(maestro()->getStatus()) {
+    Firebird::IXpbBuilder* dpb = nullptr;
+    Firebird::IProvider* proveedor = nullptr;
+    try {
+        dpb = util()->getXpbBuilder(&estado_, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        if (!usuario.empty()) {
+            dpb->insertString(&estado_, isc_dpb_user_name, usuario.c_str());
+        }
+        if (!clave.empty()) {
+            dpb->insertString(&estado_, isc_dpb_password, clave.c_str());
+        }
+        dpb->insertString(&estado_, isc_dpb_lc_ctype, "WIN1252");
+        dpb->insertInt(&estado_, isc_dpb_sql_dialect, 3);
+        proveedor = maestro()->getDispatcher();
+        adjunto_ = proveedor->attachDatabase(&estado_, base.c_str(), dpb->getBufferLength(&estado_),
+                                             dpb->getBuffer(&estado_));
+    } catch (const FbException& e) {
+        if (proveedor != nullptr) {
+            proveedor->release();
+        }
+        if (dpb != nullptr) {
+            dpb->dispose();
+        }
+        estado_.dispose();
+        lanzar(e, TipoError::conexion);
+    }
+    proveedor->release();
+    dpb->dispose();
+}
+
+Enlace::~Enlace() {
+    sentencias_.clear();
+    if (adjunto_ != nullptr &&
+        !sin_fallar([this](Firebird::CheckStatusWrapper* s) { adjunto_->detach(s); })) {
+        adjunto_->release();
+    }
+    estado_.dispose();
+}
+
+Enlace::Sentencia& Enlace::preparar(Firebird::ITransaction* tra, std::string_view sql) {
+    std::string texto(sql);
+    auto it = sentencias_.find(texto);
+    if (it != sentencias_.end()) {
+        return *it->second;
+    }
+    auto s = std::make_unique<Sentencia>();
+    ++viajes_;
+    s->sentencia = adjunto_->prepare(&estado_, tra, 0, texto.c_str(), SQL_DIALECT_V6,
+                                     Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    s->tipo = s->sentencia->getType(&estado_);
+    Firebird::IMessageMetadata* salida = s->sentencia->getOutputMetadata(&estado_);
+    if (salida->getCount(&estado_) == 0) {
+        salida->release();
+    } else {
+        s->salida = salida;
+        describir(estado_, salida, s->columnas, s->disposicion);
+        s->mensaje.assign(salida->getMessageLength(&estado_), 0);
+    }
+    return *sentencias_.emplace(std::move(texto), std::move(s)).first->second;
+}
+
+long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
+    try {
+        Transaccion tra(*this);
+        Sentencia& s = preparar(tra.get(), sql);
+        if (es_consulta(s.tipo)) {
+            throw Error(TipoError::uso, "the statement returns rows; open it as a result");
+        }
+        Contexto c = tra.contexto();
+        MensajeEntrada entrada(c, parametros);
+        ++viajes_;
+        s.sentencia->execute(&estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida,
+                             s.salida != nullptr ? s.mensaje.data() : nullptr);
+        ++viajes_;
+        auto filas = static_cast<long>(s.sentencia->getAffectedRecords(&estado_));
+        tra.confirmar();
+        return filas;
+    } catch (const FbException& e) {
+        lanzar(e);
+    }
+}
+
+void Enlace::consultar(std::string_view sql, const Parametros& parametros,
+                       std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas) {
+    try {
+        Transaccion tra(*this);
+        Sentencia& s = preparar(tra.get(), sql);
+        Contexto c = tra.contexto();
+        MensajeEntrada entrada(c, parametros);
+        std::vector<std::vector<Valor>> leidas;
+        if (es_consulta(s.tipo)) {
+            ++viajes_;
+            Firebird::IResultSet* cursor = s.sentencia->openCursor(
+                &estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida, 0);
+            try {
+                for (;;) {
+                    ++viajes_;
+                    if (cursor->fetchNext(&estado_, s.mensaje.data()) != IStatus::RESULT_OK) {
+                        break;
+                    }
+                    leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
+                }
+                cursor->close(&estado_);
+            } catch (...) {
+                if (!sin_fallar(
+                        [cursor](Firebird::CheckStatusWrapper* st) { cursor->close(st); })) {
+                    cursor->release();
+                }
+                throw;
+            }
+        } else if (s.salida != nullptr) {
+            // EXECUTE PROCEDURE with outputs: its one row.
+            ++viajes_;
+            s.sentencia->execute(&estado_, tra.get(), entrada.metadatos(), entrada.datos(),
+                                 s.salida, s.mensaje.data());
+            leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
+        } else {
+            throw Error(TipoError::uso, "the statement returns no rows");
+        }
+        tra.confirmar();
+        columnas = s.columnas;
+        filas = std::move(leidas);
+    } catch (const FbException& e) {
+        lanzar(e);
+    }
+}
+
+}  // namespace fe::db::fb

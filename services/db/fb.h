@@ -1,0 +1,43 @@
+#pragma once
+
+// Shared plumbing of the layer over the Firebird client library; not part of the layer's API.
+
+#include <firebird/Interface.h>
+
+#include <optional>
+#include <string>
+
+#include "services/db/error.h"
+
+namespace fe::db::fb {
+
+// WIN1252 in the client library's character set numbering; the connection's code page.
+constexpr unsigned kWin1252 = 53;
+// Longest VARYING value a message can carry.
+constexpr unsigned kMaxVarchar = 32765;
+
+Firebird::IMaster* maestro();
+Firebird::IUtil* util();
+
+// The category of one Firebird status code (isc_...); sentencia when it names none.
+TipoError tipo_de_codigo(long codigo);
+
+// The library's own message text and first code, as an Error. When tipo is given it wins over
+// the category of the code (an attach that fails is a connection error whatever its code says).
+Error error_de(Firebird::IStatus* estado, std::optional<TipoError> tipo = std::nullopt);
+[[noreturn]] void lanzar(const Firebird::FbException& e,
+                         std::optional<TipoError> tipo = std::nullopt);
+
+}  // namespace fe::db::fb
+
+namespace fe::db::fb {
+
+// What an operation inside one transaction needs from its connection.
+struct Contexto {
+    Firebird::ThrowStatusWrapper& estado;
+    Firebird::IAttachment* adjunto;
+    Firebird::ITransaction* transaccion;
+    long& viajes;
+};
+
+}  // namespace fe::db::fb

@@ -1,0 +1,262 @@
+// Reading results: every column type, the conversions of a cell, Locate.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/db/error.h"
+#include "tests/db/base_tipos.h"
+
+namespace fe::prueba {
+namespace {
+
+using db::Error;
+using db::TipoColumna;
+using db::TipoError;
+
+class Lectura : public BaseTipos {};
+
+TEST_F(Lectura, ColumnTypesAndFullRow) {
+    db::ResultSet rs = fila(1);
+    struct Caso {
+        const char* columna;
+        TipoColumna tipo;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"C_SMALL", TipoColumna::entero, "32767"},
+        {"C_INT", TipoColumna::entero, "2147483647"},
+        {"C_BIG", TipoColumna::entero, "9223372036854775807"},
+        {"C_N92", TipoColumna::escalado, "1234567.89"},
+        {"C_N152", TipoColumna::escalado, "9999999999999.99"},
+        {"C_N154", TipoColumna::escalado, "0.1"},
+        {"C_N184", TipoColumna::escalado, "-12345678901234.5678"},
+        {"C_DOBLE", TipoColumna::flotante, "0.1"},
+        {"C_FLOAT", TipoColumna::flotante, "1.1"},
+        {"C_CHAR", TipoColumna::texto_fijo, "ab   "},
+        {"C_VARCHAR", TipoColumna::texto,
+         "\xD1"
+         "and\xFA"
+         " caf\xE9"},
+        {"C_FECHA", TipoColumna::fecha, "2024-02-29"},
+        {"C_HORA", TipoColumna::hora, "13:45:07"},
+        {"C_MOMENTO", TipoColumna::fecha_hora, "2024-12-31 23:59:59"},
+        {"C_MEMO", TipoColumna::memo, "L\xEDnea uno\nL\xEDnea dos: \x80"},
+        {"C_BLOB", TipoColumna::blob, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        db::Campo campo = rs.campo(c.columna);
+        EXPECT_EQ(campo.columna().tipo, c.tipo);
+        EXPECT_FALSE(campo.es_nulo());
+        if (c.texto != nullptr) {
+            EXPECT_EQ(campo.texto(), c.texto);
+        }
+    }
+    EXPECT_EQ(rs.campo("C_BLOB").bytes().datos,
+              (std::vector<unsigned char>{0x00, 0xFF, 0x10, 0x00}));
+    EXPECT_EQ(rs.campo("C_N152").columna().escala, -2);
+    EXPECT_EQ(rs.campo("C_CHAR").columna().longitud, 5);
+    EXPECT_EQ(rs.campo("C_VARCHAR").columna().longitud, 40);
+    EXPECT_EQ(rs.campo("C_HORA").hora(), (Hora{13, 45, 7, 1234}));
+    EXPECT_EQ(rs.campo("C_FECHA").fecha(), (Fecha{2024, 2, 29}));
+    EXPECT_EQ(rs.campo("C_MOMENTO").fecha(), (Fecha{2024, 12, 31}));
+    // Columns by position, in table order; names without regard to case.
+    EXPECT_EQ(rs.columnas().size(), 19u);
+    EXPECT_EQ(rs.columnas()[5].nombre, "C_N152");
+    EXPECT_EQ(rs.campo(std::size_t{5}).texto(), "9999999999999.99");
+    EXPECT_EQ(rs.campo("c_n152").texto(), "9999999999999.99");
+}
+
+TEST_F(Lectura, ScaledIntegersAreExact) {
+    db::ResultSet rs = fila(1);
+    EXPECT_EQ(rs.campo("C_N152").monto().diezmilesimas(), 99999999999999900);
+    EXPECT_EQ(rs.campo("C_N184").monto().diezmilesimas(), -123456789012345678);
+    EXPECT_EQ(rs.campo("C_N92").monto().diezmilesimas(), 12345678900);
+    EXPECT_EQ(rs.campo("C_BIG").entero(), 9223372036854775807);
+
+    // 0.1 + 0.2 from two rows is 0.3 exactly.
+    Monto suma;
+    rs.abrir(db, "SELECT C_N154 FROM TIPOS WHERE ID IN (1, 3)");
+    for (rs.primero(); !rs.fin(); rs.siguiente()) {
+        suma += rs.campo("C_N154").monto();
+    }
+    EXPECT_EQ(suma, Monto::desde_diezmilesimas(3000));
+
+    db::ResultSet r3 = fila(3);
+    EXPECT_EQ(r3.campo("C_N152").texto(), "-0.05");
+    EXPECT_EQ(r3.campo("C_N152").monto().diezmilesimas(), -500);
+    EXPECT_EQ(r3.campo("C_N184").texto(), "-0.0001");
+    EXPECT_EQ(r3.campo("C_BIG").texto(), "-9223372036854775808");
+    EXPECT_EQ(r3.campo("C_SMALL").entero(), -32768);
+    EXPECT_EQ(r3.campo("C_CHAR").texto(), "\xF1    ");
+
+    db::ResultSet r4 = fila(4);
+    EXPECT_EQ(r4.campo("C_N152").texto(), "19");
+    EXPECT_EQ(r4.campo("C_N154").texto(), "0.5");
+    EXPECT_EQ(r4.campo("C_N152").entero(), 19);
+}
+
+TEST_F(Lectura, NullsGiveEmptyValues) {
+    db::ResultSet rs = fila(2);
+    for (const db::Columna& c : rs.columnas()) {
+        if (c.nombre == "ID" || c.nombre == "C_REQUERIDO") {
+            continue;
+        }
+        SCOPED_TRACE(c.nombre);
+        db::Campo campo = rs.campo(c.nombre);
+        EXPECT_TRUE(campo.es_nulo());
+        EXPECT_EQ(campo.texto(), "");
+        EXPECT_EQ(campo.entero(), 0);
+        EXPECT_TRUE(campo.monto().es_cero());
+        EXPECT_EQ(campo.fecha(), Fecha{});
+        EXPECT_TRUE(campo.bytes().datos.empty());
+    }
+}
+
+TEST_F(Lectura, FloatingPointRoundsToFourDecimals) {
+    struct Caso {
+        double valor;
+        std::int64_t diezmilesimas;
+    };
+    // 1.03125 is a tie; 2.00005 and 123456789.12345 are stored just below one: rounding works
+    // on the exact binary value.
+    const std::vector<Caso> casos = {
+        {1.03125, 10313}, {-1.03125, -10313}, {0.1, 1000},
+        {2.00005, 20000}, {1e-9, 0},          {123456789.12345, 1234567891234},
+        {-2.5, -25000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        db::ResultSet rs;
+        rs.abrir(db, "SELECT CAST(? AS DOUBLE PRECISION) AS D FROM RDB$DATABASE",
+                 {db::Valor(c.valor)});
+        EXPECT_EQ(rs.campo("D").monto().diezmilesimas(), c.diezmilesimas);
+    }
+    db::ResultSet r1 = fila(1);
+    EXPECT_EQ(r1.campo("C_FLOAT").monto().diezmilesimas(), 11000);
+    EXPECT_DOUBLE_EQ(r1.campo("C_FLOAT").flotante(), 1.1);
+    EXPECT_EQ(fila(3).campo("C_FLOAT").texto(), "-0.5");
+}
+
+// Campo::entero of a text agrees with the database's own CAST, value or conversion error.
+TEST_F(Lectura, TextToIntegerLikeTheDatabase) {
+    const std::vector<std::string> textos = {
+        "42",
+        " 12 ",
+        "12.5",
+        "-12.5",
+        "12.4",
+        "+5",
+        "1e2",
+        "1.25e1",
+        "0x1F",
+        ".5",
+        "5.",
+        "",
+        " ",
+        "abc",
+        "12abc",
+        "- 5",
+        "\t7",
+        "1 2",
+        "12,5",
+        "1e",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "9223372036854775808",
+        "1e20",
+    };
+    db::ResultSet rs;
+    for (const std::string& t : textos) {
+        SCOPED_TRACE("'" + t + "'");
+        std::optional<long long> de_la_base;
+        std::optional<TipoError> error_de_la_base;
+        try {
+            rs.abrir(db, "SELECT CAST(? AS BIGINT) AS N FROM RDB$DATABASE", {db::texto(t)});
+            de_la_base = rs.campo("N").entero();
+        } catch (const Error& e) {
+            error_de_la_base = e.tipo();
+        }
+        rs.abrir(db, "SELECT CAST(? AS VARCHAR(40)) AS T FROM RDB$DATABASE", {db::texto(t)});
+        if (de_la_base) {
+            EXPECT_EQ(rs.campo("T").entero(), *de_la_base);
+        } else {
+            ASSERT_EQ(error_de_la_base, TipoError::conversion);
+            try {
+                rs.campo("T").entero();
+                ADD_FAILURE() << "no conversion error";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.tipo(), TipoError::conversion);
+            }
+        }
+    }
+}
+
+TEST_F(Lectura, ConversionsThatCannotBeMade) {
+    db::ResultSet rs = fila(1);
+    EXPECT_THROW(rs.campo("C_FECHA").entero(), Error);
+    EXPECT_THROW(rs.campo("C_FECHA").monto(), Error);
+    EXPECT_THROW(rs.campo("C_BLOB").entero(), Error);
+    EXPECT_THROW(rs.campo("C_VARCHAR").monto(), Error);
+    EXPECT_EQ(fila(4).campo("C_VARCHAR").monto().diezmilesimas(), 420000);
+}
+
+TEST_F(Lectura, WalkingAndEmptyResults) {
+    db::ResultSet rs;
+    EXPECT_THROW(rs.campo("ID"), Error);
+    rs.abrir(db, "SELECT ID FROM TIPOS ORDER BY ID");
+    ASSERT_EQ(rs.cantidad(), 4u);
+    rs.ultimo();
+    EXPECT_EQ(rs.campo("ID").entero(), 4);
+    rs.siguiente();
+    EXPECT_TRUE(rs.fin());
+    EXPECT_EQ(rs.campo("ID").texto(), "");  // past the end: empty, not an error
+
+    rs.abrir(db, "SELECT ID, C_VARCHAR FROM TIPOS WHERE ID = ?", {db::entero(99)});
+    EXPECT_TRUE(rs.activo());
+    EXPECT_TRUE(rs.fin());
+    EXPECT_EQ(rs.campo("C_VARCHAR").texto(), "");
+    EXPECT_EQ(rs.campo("ID").entero(), 0);
+    try {
+        rs.campo("NO_EXISTE");
+        ADD_FAILURE() << "unknown column accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.tipo(), TipoError::uso);
+    }
+    rs.cerrar();
+    EXPECT_THROW(rs.campo("ID"), Error);
+}
+
+TEST_F(Lectura, LocateMatchesExactText) {
+    db::ResultSet rs;
+    rs.abrir(db, "SELECT * FROM TIPOS ORDER BY ID");
+    EXPECT_TRUE(rs.locate({{"C_VARCHAR", "O'Brien"}}));
+    EXPECT_EQ(rs.campo("ID").entero(), 3);
+
+    // Not found: case and trailing blanks count, and the position stays where it was.
+    EXPECT_FALSE(rs.locate({{"C_VARCHAR", "o'brien"}}));
+    EXPECT_FALSE(rs.locate({{"C_CHAR", "ab"}}));
+    EXPECT_FALSE(rs.locate({{"C_VARCHAR", "42"}}));
+    EXPECT_EQ(rs.campo("ID").entero(), 3);
+
+    EXPECT_TRUE(rs.locate({{"C_CHAR", "ab   "}}));
+    EXPECT_EQ(rs.campo("ID").entero(), 1);
+    EXPECT_TRUE(rs.locate({{"C_CHAR", "ab   "}, {"C_N152", "19"}}));
+    EXPECT_EQ(rs.campo("ID").entero(), 4);
+    EXPECT_TRUE(rs.locate({{"c_varchar", " 42 "}}));
+    EXPECT_EQ(rs.campo("ID").entero(), 4);
+    EXPECT_THROW(rs.locate({{"NO_EXISTE", "x"}}), Error);
+}
+
+TEST_F(Lectura, SelectableAndExecutedProcedures) {
+    db::ResultSet rs;
+    rs.abrir(db, "SELECT Y FROM DOBLE(?)", {db::entero(21)});
+    EXPECT_EQ(rs.campo("Y").entero(), 42);
+    rs.abrir(db, "EXECUTE PROCEDURE DOBLE(?)", {db::texto("5")});
+    ASSERT_EQ(rs.cantidad(), 1u);
+    EXPECT_EQ(rs.campo("Y").entero(), 10);
+}
+
+}  // namespace
+}  // namespace fe::prueba
