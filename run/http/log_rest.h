@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/reloj.h"
+#include "services/text/regional.h"
+
+namespace fe {
+
+class TSslHttpRest;
+
+// What the events of a request add to the request-log entry `log_rest` (text in WIN1252).
+
+// CR LF, "Headers:" and the header lines as one comma text.
+void agregar_cabeceras_log(std::string& log_rest, const std::vector<std::string>& lineas);
+// CR LF and a message of the client.
+void agregar_mensaje_log(std::string& log_rest, const std::string& texto);
+// The end of the request: "Request failed: Error: ..." when error's low 16 bits are not 0;
+// otherwise "Request done, StatusCode " and the status, then the answer text, or for an answer
+// whose content type names no text "<Non-textual content received: " type ">" (a 401 answer is
+// always shown). The answer is turned from UTF-8 into WIN1252 for the log.
+void agregar_fin_log(std::string& log_rest, const TSslHttpRest& cliente, int error);
+
+// Appends the entry, its credentials masked, to instalacion "\Facturacion\LOGREST.TXT": the date,
+// ",", the time, ",", the text and CR LF. Nothing is written when the folder does not exist; the
+// caller is not told.
+void agregar_log_rest(const std::string& instalacion, std::string_view log_rest,
+                      const FormatoRegional& regional, const Reloj& reloj);
+
+}  // namespace fe

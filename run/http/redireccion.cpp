@@ -1,0 +1,58 @@
+#include "run/http/redireccion.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace fe {
+namespace {
+
+struct LiberarUrl {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+}  // namespace
+
+bool es_redireccion(int estado) {
+    return estado == 301 || estado == 302 || estado == 303 || estado == 307 || estado == 308;
+}
+
+std::string metodo_tras_redireccion(int estado, const std::string& metodo) {
+    if (estado == 303 && metodo != "HEAD") {
+        return "GET";
+    }
+    if ((estado == 301 || estado == 302) && metodo == "POST") {
+        return "GET";
+    }
+    return metodo;
+}
+
+std::optional<std::string> resolver_redireccion(const std::string& url, const std::string& destino,
+                                                const std::string& location) {
+    std::unique_ptr<CURLU, LiberarUrl> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    // The base is the request as sent: the target replaces the address's path and query.
+    std::string ruta = destino;
+    std::string consulta;
+    if (const auto q = destino.find('?'); q != std::string::npos) {
+        ruta = destino.substr(0, q);
+        consulta = destino.substr(q + 1);
+    }
+    if (curl_url_set(u.get(), CURLUPART_PATH, ruta.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(u.get(), CURLUPART_QUERY, consulta.empty() ? nullptr : consulta.c_str(), 0) !=
+            CURLUE_OK ||
+        curl_url_set(u.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    char* texto = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_URL, &texto, 0) != CURLUE_OK || texto == nullptr) {
+        return std::nullopt;
+    }
+    std::string r = texto;
+    curl_free(texto);
+    return r;
+}
+
+}  // namespace fe
