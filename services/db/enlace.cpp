@@ -1,5 +1,7 @@
 #include "services/db/enlace.h"
 
+#include <iberror.h>
+
 #include "services/db/mensaje_entrada.h"
 
 namespace fe::db::fb {
@@ -8,8 +10,13 @@ namespace {
 using Firebird::FbException;
 using Firebird::IStatus;
 
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                              isc_tpb_rec_version, isc_tpb_wait};
+// Read committed, record version, wait. Queries run read-only: a read-write transaction costs a
+// write of the transaction pages at its commit, a synchronous disk write on a database with
+// forced writes (about 4 ms here against 25 us for the whole read-only query).
+const unsigned char kTpbEscritura[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_wait};
+const unsigned char kTpbLectura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                     isc_tpb_rec_version, isc_tpb_wait};
 
 // Runs a cleanup call whose failure must not hide the error being handled.
 template <typename F>
@@ -22,6 +29,19 @@ bool sin_fallar(F f) {
     return bien;
 }
 
+// A query that writes (a selectable procedure that updates a table) is refused in a read-only
+// transaction before it changes anything; it is then run again in a read-write one.
+bool es_solo_lectura(const FbException& e) {
+    const intptr_t* v = e.getStatus()->getErrors();
+    for (std::size_t i = 0; v != nullptr && v[i] != isc_arg_end;) {
+        if (v[i] == isc_arg_gds && v[i + 1] == isc_read_only_trans) {
+            return true;
+        }
+        i += v[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 bool es_consulta(unsigned tipo) {
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
 }
@@ -32,6 +52,7 @@ struct Enlace::Sentencia {
     Firebird::IStatement* sentencia = nullptr;
     Firebird::IMessageMetadata* salida = nullptr;  // null when the statement returns nothing
     unsigned tipo = 0;
+    bool escribe = false;  // a query that needs a read-write transaction
     std::vector<Columna> columnas;
     std::vector<Disposicion> disposicion;
     std::vector<unsigned char> mensaje;
@@ -50,9 +71,11 @@ struct Enlace::Sentencia {
 // The transaction of one operation: committed by confirmar(), rolled back otherwise.
 class Enlace::Transaccion {
   public:
-    explicit Transaccion(Enlace& e) : enlace_(e) {
+    Transaccion(Enlace& e, bool lectura) : enlace_(e) {
         ++e.viajes_;
-        tra_ = e.adjunto_->startTransaction(&e.estado_, sizeof kTpb, kTpb);
+        tra_ = lectura
+                   ? e.adjunto_->startTransaction(&e.estado_, sizeof kTpbLectura, kTpbLectura)
+                   : e.adjunto_->startTransaction(&e.estado_, sizeof kTpbEscritura, kTpbEscritura);
     }
     ~Transaccion() {
         if (tra_ != nullptr &&
@@ -143,7 +166,7 @@ Enlace::Sentencia& Enlace::preparar(Firebird::ITransaction* tra, std::string_vie
 
 long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
     try {
-        Transaccion tra(*this);
+        Transaccion tra(*this, false);
         Sentencia& s = preparar(tra.get(), sql);
         if (es_consulta(s.tipo)) {
             throw Error(TipoError::uso, "the statement returns rows; open it as a result");
@@ -165,46 +188,62 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
                        std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas) {
     try {
-        Transaccion tra(*this);
-        Sentencia& s = preparar(tra.get(), sql);
-        Contexto c = tra.contexto();
-        MensajeEntrada entrada(c, parametros);
-        std::vector<std::vector<Valor>> leidas;
-        if (es_consulta(s.tipo)) {
-            ++viajes_;
-            Firebird::IResultSet* cursor = s.sentencia->openCursor(
-                &estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida, 0);
-            try {
-                for (;;) {
-                    ++viajes_;
-                    if (cursor->fetchNext(&estado_, s.mensaje.data()) != IStatus::RESULT_OK) {
-                        break;
-                    }
-                    leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
-                }
-                cursor->close(&estado_);
-            } catch (...) {
-                if (!sin_fallar(
-                        [cursor](Firebird::CheckStatusWrapper* st) { cursor->close(st); })) {
-                    cursor->release();
-                }
+        auto it = sentencias_.find(std::string(sql));
+        bool lectura = it == sentencias_.end() || !it->second->escribe;
+        try {
+            consultar(lectura, sql, parametros, columnas, filas);
+        } catch (const FbException& e) {
+            if (!lectura || !es_solo_lectura(e)) {
                 throw;
             }
-        } else if (s.salida != nullptr) {
-            // EXECUTE PROCEDURE with outputs: its one row.
-            ++viajes_;
-            s.sentencia->execute(&estado_, tra.get(), entrada.metadatos(), entrada.datos(),
-                                 s.salida, s.mensaje.data());
-            leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
-        } else {
-            throw Error(TipoError::uso, "the statement returns no rows");
+            if (auto s = sentencias_.find(std::string(sql)); s != sentencias_.end()) {
+                s->second->escribe = true;
+            }
+            consultar(false, sql, parametros, columnas, filas);
         }
-        tra.confirmar();
-        columnas = s.columnas;
-        filas = std::move(leidas);
     } catch (const FbException& e) {
         lanzar(e);
     }
+}
+
+void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& parametros,
+                       std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas) {
+    Transaccion tra(*this, lectura);
+    Sentencia& s = preparar(tra.get(), sql);
+    Contexto c = tra.contexto();
+    MensajeEntrada entrada(c, parametros);
+    std::vector<std::vector<Valor>> leidas;
+    if (es_consulta(s.tipo)) {
+        ++viajes_;
+        Firebird::IResultSet* cursor = s.sentencia->openCursor(
+            &estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida, 0);
+        try {
+            for (;;) {
+                ++viajes_;
+                if (cursor->fetchNext(&estado_, s.mensaje.data()) != IStatus::RESULT_OK) {
+                    break;
+                }
+                leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
+            }
+            cursor->close(&estado_);
+        } catch (...) {
+            if (!sin_fallar([cursor](Firebird::CheckStatusWrapper* st) { cursor->close(st); })) {
+                cursor->release();
+            }
+            throw;
+        }
+    } else if (s.salida != nullptr) {
+        // EXECUTE PROCEDURE with outputs: its one row.
+        ++viajes_;
+        s.sentencia->execute(&estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida,
+                             s.mensaje.data());
+        leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
+    } else {
+        throw Error(TipoError::uso, "the statement returns no rows");
+    }
+    tra.confirmar();
+    columnas = s.columnas;
+    filas = std::move(leidas);
 }
 
 }  // namespace fe::db::fb

@@ -13,8 +13,8 @@
 namespace fe::db::fb {
 
 // One attachment to a database and the statements prepared on it. Every operation runs in its
-// own transaction (read committed, record version, wait), committed when it completes and rolled
-// back when it fails.
+// own transaction (read committed, record version, wait; read-only for queries that do not
+// write), committed when it completes and rolled back when it fails.
 class Enlace {
   public:
     // Attaches; throws Error(conexion) with the library's text when it cannot.
@@ -32,6 +32,9 @@ class Enlace {
   private:
     struct Sentencia;
     class Transaccion;
+
+    void consultar(bool lectura, std::string_view sql, const Parametros& parametros,
+                   std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas);
 
     // The prepared statement for this text, prepared on first use only.
     Sentencia& preparar(Firebird::ITransaction* tra, std::string_view sql);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -13,14 +16,21 @@
 
 namespace fe::prueba {
 
-// The scratch database of tipos.sql, made once per test program with isql-fb.
+// The scratch database of tipos.sql, made with isql-fb once per version of the script and kept
+// in the build folder: ctest runs each test in its own process.
 inline const std::filesystem::path& plantilla_tipos() {
-    static CarpetaTemporal dir("fe-db-tipos");
     static const std::filesystem::path base = [] {
-        std::filesystem::path fdb = dir / "tipos.fdb";
-        std::string sql = leer_archivo(std::filesystem::path(FE_SOURCE_DIR) / "tests/db/tipos.sql");
-        sql.replace(sql.find("@BASE@"), 6, fdb.string());
-        std::filesystem::path script = dir / "tipos.sql";
+        namespace fs = std::filesystem;
+        std::string sql = leer_archivo(fs::path(FE_SOURCE_DIR) / "tests/db/tipos.sql");
+        fs::path fdb = fs::path(FE_BINARY_DIR) / "tests-db" /
+                       ("tipos-" + std::to_string(std::hash<std::string>{}(sql)) + ".fdb");
+        if (fs::exists(fdb)) {
+            return fdb;
+        }
+        CarpetaTemporal dir("fe-db-tipos");
+        fs::path nueva = dir / "tipos.fdb";
+        sql.replace(sql.find("@BASE@"), 6, nueva.string());
+        fs::path script = dir / "tipos.sql";
         escribir_archivo(script, sql);
         std::string comando = "isql-fb -q -b -ch UTF8 -i '" + script.string() + "' 2>&1";
         FILE* p = popen(comando.c_str(), "r");
@@ -33,6 +43,11 @@ inline const std::filesystem::path& plantilla_tipos() {
         if (p == nullptr || pclose(p) != 0) {
             throw std::runtime_error("isql-fb failed on tipos.sql:\n" + salida);
         }
+        // Copied and renamed into place so that a parallel test never sees half a file.
+        fs::create_directories(fdb.parent_path());
+        fs::path temporal = fdb.string() + "." + std::to_string(getpid());
+        fs::copy_file(nueva, temporal, fs::copy_options::overwrite_existing);
+        fs::rename(temporal, fdb);
         return fdb;
     }();
     return base;

@@ -258,5 +258,23 @@ TEST_F(Lectura, SelectableAndExecutedProcedures) {
     EXPECT_EQ(rs.campo("Y").entero(), 10);
 }
 
+// Queries run in read-only transactions; one that writes is run again in a read-write one, once.
+TEST_F(Lectura, QueryThatWrites) {
+    db::ResultSet rs;
+    for (int vez = 1; vez <= 3; ++vez) {
+        rs.abrir(db, "SELECT TOTAL FROM ANOTAR");
+        EXPECT_EQ(rs.campo("TOTAL").entero(), vez);
+    }
+    db::Conexion otra;
+    conectar(otra, ruta_);
+    rs.abrir(otra, "SELECT COUNT(*) AS N FROM BITACORA");
+    EXPECT_EQ(rs.campo("N").entero(), 3);
+
+    // After the first refusal the text goes straight to a read-write transaction.
+    long antes = db.viajes();
+    rs.abrir(db, "SELECT TOTAL FROM ANOTAR");
+    EXPECT_EQ(db.viajes() - antes, 5);
+}
+
 }  // namespace
 }  // namespace fe::prueba
