@@ -6,6 +6,7 @@
 
 #include "services/db/error.h"
 #include "tests/db/base_tipos.h"
+#include "tests/support/bases_prueba.h"
 
 namespace fe::prueba {
 namespace {
@@ -274,6 +275,103 @@ TEST_F(Lectura, QueryThatWrites) {
     long antes = db.viajes();
     rs.abrir(db, "SELECT TOTAL FROM ANOTAR");
     EXPECT_EQ(db.viajes() - antes, 5);
+}
+
+// The invoice procedure of the ERP fixture, read through the layer: its columns in order, with
+// their types, and values that must come through exact and untrimmed.
+TEST(ImprFactura, ColumnsInOrderAndValues) {
+    CarpetaTemporal dir("fe-db-impr");
+    crear_bases(dir.ruta());
+    db::Conexion db;
+    db.parametro("Database", ruta_compania(dir.ruta()).string());
+    db.parametro("User_Name", "SYSDBA");
+    db.conectar();
+
+    struct Tipo {
+        TipoColumna tipo;
+        int escala;
+    };
+    const Tipo tx{TipoColumna::texto, 0}, fj{TipoColumna::texto_fijo, 0},
+        en{TipoColumna::entero, 0}, d2{TipoColumna::escalado, -2}, d4{TipoColumna::escalado, -4},
+        fe{TipoColumna::fecha, 0}, ho{TipoColumna::hora, 0}, me{TipoColumna::memo, 0};
+    const std::vector<std::pair<const char*, Tipo>> esperadas = {
+        {"PREF", tx},          {"NUMERO", tx},       {"NEGOCIO", tx},      {"CUFE", tx},
+        {"FECHA", fe},         {"MONEDA", tx},       {"TRM", d4},          {"REFERENCIA", tx},
+        {"TIPOENTREGA", tx},   {"TERMINOSPAGO", tx}, {"VENCE", fe},        {"ENTREGA", fe},
+        {"DIASVENCE", en},     {"CONTCRED", fj},     {"COMANDA", en},      {"NIT", tx},
+        {"NOMTERCERO", tx},    {"NOMCLIENTE", tx},   {"VENDEDOR", en},     {"NOMVENDEDOR", tx},
+        {"PUNTOVTA", en},      {"NOMPUNTOVTA", tx},  {"CODBODEGA", tx},    {"NOMBODEGA", tx},
+        {"CONTADO", tx},       {"FORMAP", tx},       {"AUTORIZACION", tx}, {"DESPACHO", tx},
+        {"TRANSPORTADOR", tx}, {"COTIZACION", tx},   {"PEDIDO", tx},       {"REMISION", tx},
+        {"PACIENTE", tx},      {"NOMPACIENTE", tx},  {"COMIPORC", d2},     {"COMIMONTO", d2},
+        {"SUBTOTAL", d2},      {"INGTERCEROS", d2},  {"INGPROPIOS", d2},   {"DTOPORC", d2},
+        {"DTOMONTO", d2},      {"ADICIONAL", d2},    {"IVAMONTO", d2},     {"DEC2799", d2},
+        {"RTEFTEPORC", d2},    {"RTEFTEMONTO", d2},  {"RTEIVAPORC", d2},   {"RTEIVAMONTO", d2},
+        {"RTEICAPORC", d2},    {"RTEICAMONTO", d2},  {"RTECREE", d2},      {"RTECREEM", d2},
+        {"EXTRA", d2},         {"DTOFPORC", d2},     {"DTOFMONTO", d2},    {"FECHADTO", fe},
+        {"NROANTICIPO", tx},   {"ANTICIPO", d2},     {"IDEGRESO", en},     {"NROEGRESO", tx},
+        {"EGRESO", d2},        {"TOTIMPBA", d2},     {"TOTIMPUP", d2},     {"TOTALFAC", d2},
+        {"TOTALPAGAR", d2},    {"TOTALNETO", d2},    {"ABONOS", d2},       {"SALDOF", d2},
+        {"OBS", me},           {"NUMITEMS", en},     {"ITEM", en},         {"ARTICULO", tx},
+        {"CODBAR", tx},        {"ARTIDES", tx},      {"DESCORTA", tx},     {"CANT", d4},
+        {"LOTE", tx},          {"VLOTE", fe},        {"SERIALES", tx},     {"UNIDAD", tx},
+        {"CAJAS", d4},         {"FACTOR", d4},       {"LISTAPR", en},      {"REFITEM", tx},
+        {"BODITEM", tx},       {"STAND", tx},        {"PRUNIT", d2},       {"PRSINIVA", d4},
+        {"DTOITPORC", d2},     {"DTOITMONTO", d2},   {"PRNETO", d2},       {"PRNETOSINIVA", d2},
+        {"AHORRO", d2},        {"BASE", d2},         {"PORCBASE", d2},     {"DTOIT1", d2},
+        {"DTOIT2", d2},        {"DTOIT3", d2},       {"TARIFA", en},       {"IVAPORC", d2},
+        {"IVAITMONTO", d2},    {"CONSUMO", d2},      {"IMPBOLSA", d2},     {"INALC", d2},
+        {"ITIMPBA", d2},       {"ITIMPBAU", d2},     {"ITIMPBAC", d2},     {"ITIMPUPP", d2},
+        {"ITIMPUPM", d2},      {"SUBTOTIT", d2},     {"TOTAL", d2},        {"PESOTOT", d2},
+        {"CODIGOCL", tx},      {"ZONACOD", tx},      {"ZONANOM", tx},      {"SZONACOD", tx},
+        {"SZONANOM", tx},      {"DV", tx},           {"DIRECCION", tx},    {"BARRIO", tx},
+        {"DIRECENT", tx},      {"BARRIOENT", tx},    {"CIUDAD", tx},       {"TELEFONO", tx},
+        {"CONTACTO", tx},      {"FAX", tx},          {"CEL", tx},          {"CODPROY", tx},
+        {"CODCENTRO", tx},     {"CODSUBC", tx},      {"NOMPROY", tx},      {"NOMCENTRO", tx},
+        {"NOMSUBC", tx},       {"FAMILIA", tx},      {"NOMFAMI", tx},      {"GRUPO", tx},
+        {"NOMGRUPO", tx},      {"SUBGRUPO", tx},     {"NOMSUBG", tx},      {"MARCA", tx},
+        {"NOMMARCA", tx},      {"SUBMARCA", tx},     {"NOMSUBM", tx},      {"PESO", d4},
+        {"ANCHO", d4},         {"ALTO", d4},         {"LARGO", d4},        {"SUMA1", d2},
+        {"SUMA2", d2},         {"SUMA3", d2},        {"SUMA4", d2},        {"SUMA5", d2},
+        {"SUMA6", d2},         {"SUMA7", d2},        {"SUMA8", d2},        {"IVA1", d2},
+        {"IVA2", d2},          {"IVA3", d2},         {"IVA4", d2},         {"IVA5", d2},
+        {"IVA6", d2},          {"IVA7", d2},         {"IVA8", d2},         {"SUMAEX", d2},
+        {"SUMAGR", d2},        {"TOTCONSUMO", d2},   {"TOTIMPBOLSA", d2},  {"BASEINALC", d2},
+        {"TOTINALC", d2},      {"TOTAHORRO", d2},    {"DTOIT1M", d2},      {"DTOIT2M", d2},
+        {"DTOIT3M", d2},       {"TOTCAJAS", d2},     {"TOTBASE", d2},      {"VEHICULO", tx},
+        {"RECIBIDO", d2},      {"CAMBIO", d2},       {"HORA", ho},         {"FORMAPAGO1", tx},
+        {"MONTOPAGO1", d2},    {"FORMAPAGO2", tx},   {"MONTOPAGO2", d2},   {"FORMAPAGO3", tx},
+        {"MONTOPAGO3", d2},    {"FORMAPAGO4", tx},   {"MONTOPAGO4", d2},   {"FORMAPAGO5", tx},
+        {"MONTOPAGO5", d2},    {"FORMAPAGO6", tx},   {"MONTOPAGO6", d2},   {"PUNTOS", en},
+        {"PUNTOSACUM", en},    {"PUNTOSVENC", en},   {"FECPTOS", fe},      {"OBSITEM", me},
+        {"SUCUR", tx},         {"ALTERNATIVAS", d4}, {"PRINCIPALES", d4},  {"IVADEC1818", d4},
+        {"HUESPEDES", tx},     {"FECINI", fe},       {"FECFIN", fe},
+    };
+
+    db::ResultSet rs;
+    rs.abrir(db, "SELECT * FROM impr_factura(?, 'N')", {db::entero(1)});
+    ASSERT_EQ(rs.columnas().size(), esperadas.size());
+    for (std::size_t i = 0; i < esperadas.size(); ++i) {
+        const db::Columna& c = rs.columnas()[i];
+        SCOPED_TRACE(esperadas[i].first);
+        EXPECT_EQ(c.nombre, esperadas[i].first);
+        EXPECT_EQ(c.tipo, esperadas[i].second.tipo);
+        if (c.tipo == TipoColumna::escalado) {
+            EXPECT_EQ(c.escala, esperadas[i].second.escala);
+        }
+    }
+
+    ASSERT_EQ(rs.cantidad(), 14u);
+    EXPECT_EQ(rs.campo("TOTALPAGAR").texto(), "782358.25");
+    EXPECT_EQ(rs.campo("TOTALPAGAR").monto().diezmilesimas(), 7823582500);
+    EXPECT_EQ(rs.campo("CONTCRED").texto(), "CREDITO 30 DIAS  ");
+    EXPECT_NE(rs.campo("OBS").texto().find("\r\n"), std::string::npos);
+    EXPECT_TRUE(rs.locate({{"ITEM", "2"}}));
+    EXPECT_NE(rs.campo("ARTIDES").texto().find("Caf\xE9 molido &"), std::string::npos);
+
+    rs.abrir(db, "SELECT * FROM impr_factura(?, 'N')", {db::entero(9999)});
+    EXPECT_EQ(rs.cantidad(), 0u);
+    EXPECT_EQ(rs.campo("TOTALPAGAR").texto(), "");
 }
 
 }  // namespace
