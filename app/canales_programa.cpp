@@ -1,0 +1,9 @@
+#include "app/canales_programa.h"
+
+namespace fe {
+
+Canales canales_programa() {
+    return Canales{};
+}
+
+}  // namespace fe

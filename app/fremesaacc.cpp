@@ -1,0 +1,360 @@
+#include "app/fremesaacc.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <exception>
+
+#include "services/rutas.h"
+#include "services/servidores.h"
+#include "services/text/codigo.h"
+
+namespace fe {
+namespace {
+
+// Texts inside the program are WIN1252; Qt holds Unicode.
+QString qt(const std::string& win1252) {
+    const std::string utf8 = win1252_a_utf8(win1252);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string win(const QString& texto) {
+    return utf8_a_win1252(texto.toStdString());
+}
+
+Fecha fecha_de(const QDate& d) {
+    return Fecha{d.year(), d.month(), d.day()};
+}
+
+constexpr int kAnchoExterior = 432;
+constexpr int kAltoExterior = 344;
+
+bool con_modificador(Qt::KeyboardModifiers m) {
+    return (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+}  // namespace
+
+Tfremesa::Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos)
+    : fdm_(fdm),
+      cuadros_(cuadros),
+      argumentos_(std::move(argumentos)),
+      ingreso_(fdm, campos_, *this, *this) {
+    crear_controles();
+    cuadros_.ventana(this, windowTitle().toStdString());
+
+    // Key preview: the window sees every key of its controls before they do.
+    qApp->installEventFilter(this);
+    connect(CboAgencia, &QComboBox::activated, this, [this] { CboAgenciaChange(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    FormCreate();
+    Timer1->start();
+}
+
+Tfremesa::~Tfremesa() {
+    qApp->removeEventFilter(this);
+}
+
+void Tfremesa::FormCreate() {
+    campos_.agencia = "0";
+    campos_.servidores = leer_servidores(resolver_ruta(fdm_.diraplicacion() + "\\SERVIDORES.cfg"));
+    Servidor->clear();
+    for (const std::string& servidor : campos_.servidores) {
+        Servidor->addItem(qt(servidor));
+    }
+    Servidor->setCurrentIndex(0);
+}
+
+// The unattended start of the ERP's command line, on the first activation only: a later
+// activation (after a box closes, say) must not sign in and send again.
+void Tfremesa::FormActivate() {
+    if (activado_) {
+        return;
+    }
+    activado_ = true;
+    if (argumentos_.parametro(5).empty()) {
+        if (argumentos_.una_vez) {
+            close();
+        }
+        return;
+    }
+    Servidor->clear();
+    Servidor->addItem(QString::fromStdString(argumentos_.parametro(1)));
+    Servidor->setCurrentIndex(0);
+    Tusua->setText(QString::fromStdString(argumentos_.parametro(2)));
+    TClave->setText(QString::fromStdString(argumentos_.parametro(3)));
+    Cia->setText(QString::fromStdString(argumentos_.parametro(4)));
+
+    const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); }, false);
+    if (conectado) {
+        campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
+        // The sign-in connects synchronously: the state has settled here. The sixth parameter
+        // has no effect.
+        if (fdm_.Norvia.estado() == db::EstadoConexion::abierta) {
+            SpeedButton3Click();
+        }
+    }
+    if (argumentos_.una_vez) {
+        close();
+    }
+}
+
+void Tfremesa::FormKeyDown(const QKeyEvent& tecla) {
+    if (con_modificador(tecla.modifiers())) {
+        return;
+    }
+    if (tecla.key() == Qt::Key_F2) {
+        // Whether or not SpeedButton3 is enabled.
+        SpeedButton3Click();
+    } else if (tecla.key() == Qt::Key_Escape) {
+        SpeedButton2Click();
+    }
+}
+
+bool Tfremesa::Enteratab(QObject* control, const QKeyEvent& tecla) {
+    if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) {
+        return false;
+    }
+    if ((tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        return false;
+    }
+    for (QWidget* w :
+         {static_cast<QWidget*>(Servidor), static_cast<QWidget*>(Tusua),
+          static_cast<QWidget*>(TClave), static_cast<QWidget*>(Cia), static_cast<QWidget*>(EFecIni),
+          static_cast<QWidget*>(EFecfin), static_cast<QWidget*>(CboAgencia)}) {
+        if (control == w || w->isAncestorOf(qobject_cast<QWidget*>(control))) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tfremesa::CiaExit() {
+    if (ocupado_) {
+        // Signing in again in the middle of a run would swap its database under it.
+        return;
+    }
+    ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); }, false);
+}
+
+void Tfremesa::CboAgenciaChange() {
+    ingreso_.CboAgenciaChange(win(CboAgencia->currentText()));
+}
+
+void Tfremesa::SpeedButton3Click() {
+    if (ocupado_ || envio_ == nullptr) {
+        return;
+    }
+    ejecutar([this] { envio_->SpeedButton3Click(datos_envio()); }, true);
+}
+
+void Tfremesa::SpeedButton2Click() {
+    close();
+}
+
+void Tfremesa::Timer1Timer() {
+    SpeedButton3Click();
+}
+
+DatosIngreso Tfremesa::datos_ingreso() const {
+    return DatosIngreso{win(Servidor->currentText()), win(Tusua->text()), win(TClave->text()),
+                        win(Cia->text())};
+}
+
+DatosEnvio Tfremesa::datos_envio() const {
+    return DatosEnvio{fecha_de(EFecIni->date()), fecha_de(EFecfin->date()), win(Tusua->text())};
+}
+
+template <class Accion>
+bool Tfremesa::ejecutar(Accion&& accion, bool es_envio) {
+    ocupado_ = true;
+    if (es_envio) {
+        // Without a display, the boxes of a run are also kept in the run's error log.
+        cuadros_.registro([this](const std::string& texto) { fdm_.escribe_error(texto); });
+    }
+    bool bien = true;
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        bien = false;
+        hubo_error_ = true;
+        cuadros_.error_estandar(e.what());
+    } catch (...) {
+        bien = false;
+        hubo_error_ = true;
+        cuadros_.error_estandar("Error desconocido");
+    }
+    cuadros_.registro(nullptr);
+    ocupado_ = false;
+    if (cierre_pendiente_) {
+        cierre_pendiente_ = false;
+        close();
+    }
+    return bien;
+}
+
+bool Tfremesa::event(QEvent* evento) {
+    const bool resultado = QWidget::event(evento);
+    if (evento->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return resultado;
+}
+
+bool Tfremesa::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        auto* control = qobject_cast<QWidget*>(objeto);
+        QWidget* foco = QApplication::focusWidget();
+        // Only the first delivery of a key to this window: a key that a control ignores is sent
+        // again to its parents.
+        if (control != nullptr && control->window() == this &&
+            control == (foco != nullptr ? foco : this)) {
+            const auto& tecla = *static_cast<QKeyEvent*>(evento);
+            FormKeyDown(tecla);
+            if (Enteratab(objeto, tecla)) {
+                return true;
+            }
+            if (control == CboAgencia && !tecla.text().isEmpty() && tecla.text().at(0).isPrint()) {
+                CboAgencia->showPopup();  // drops down on typing
+            }
+        }
+    } else if (evento->type() == QEvent::FocusOut && objeto == Cia) {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        // Leaving Cia for another control signs in; the window losing activation does not.
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && isVisible()) {
+            // After the focus has moved, so that the sign-in may move it again.
+            QTimer::singleShot(0, this, [this] { CiaExit(); });
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void Tfremesa::closeEvent(QCloseEvent* evento) {
+    if (ocupado_) {
+        cierre_pendiente_ = true;
+        evento->ignore();
+        return;
+    }
+    // FormClose
+    ingreso_.cerrar_sucursales();
+    Timer1->stop();
+    evento->accept();
+}
+
+void Tfremesa::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (mostrado_) {
+        return;
+    }
+    mostrado_ = true;
+    // The outer size (frame included) is the form's, centred on the desktop.
+    QMargins marco;
+    if (windowHandle() != nullptr) {
+        marco = windowHandle()->frameMargins();
+    }
+    resize(kAnchoExterior - marco.left() - marco.right(),
+           kAltoExterior - marco.top() - marco.bottom());
+    if (const QScreen* pantalla = screen()) {
+        move(pantalla->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+}
+
+void Tfremesa::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    Panel5->move((width() - Panel5->width()) / 2, (height() - Panel5->height()) / 2);
+}
+
+// Ui
+
+void Tfremesa::message_box(const std::string& texto) {
+    cuadros_.mensaje(texto);
+}
+
+void Tfremesa::error_box(const std::string& texto) {
+    cuadros_.error(texto);
+}
+
+void Tfremesa::beep() {
+    QApplication::beep();
+}
+
+void Tfremesa::set_status(const std::string& texto) {
+    Label7->setText(qt(texto));
+}
+
+void Tfremesa::show_progress(const std::string& texto) {
+    Panel5->setText(qt(texto));
+    Panel5->show();
+    Panel5->raise();
+    QWidget::repaint();
+}
+
+void Tfremesa::hide_progress() {
+    Panel5->hide();
+}
+
+void Tfremesa::set_top_caption(const std::string& texto) {
+    Panel2->setText(qt(texto));
+    QWidget::repaint();
+}
+
+void Tfremesa::repaint() {
+    QWidget::repaint();
+}
+
+void Tfremesa::process_messages() {
+    QCoreApplication::processEvents();
+}
+
+std::optional<std::string> Tfremesa::open_pdf_dialog() {
+    return cuadros_.abrir_pdf();
+}
+
+// VistaIngreso
+
+void Tfremesa::poner_fechas(const Fecha& hoy) {
+    const QDate fecha(hoy.anio, hoy.mes, hoy.dia);
+    EFecIni->setDate(fecha);
+    EFecfin->setDate(fecha);
+}
+
+void Tfremesa::preparar_envio() {
+    EFecIni->setFocus();
+    SpeedButton3->setEnabled(true);
+}
+
+void Tfremesa::bloquear_envio() {
+    SpeedButton3->setEnabled(false);
+}
+
+void Tfremesa::poner_agencias(const std::vector<std::string>& nombres) {
+    CboAgencia->clear();
+    for (const std::string& nombre : nombres) {
+        CboAgencia->addItem(qt(nombre));
+    }
+    CboAgencia->setCurrentIndex(0);
+}
+
+// Temporizador
+
+void Tfremesa::encender() {
+    Timer1->start();
+}
+
+void Tfremesa::apagar() {
+    Timer1->stop();
+}
+
+}  // namespace fe

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "app/cuadros.h"
+#include "app/ingreso.h"
+#include "app/linea_comandos.h"
+#include "run/envio.h"
+#include "services/campos_ventana.h"
+#include "services/dm.h"
+#include "services/ui.h"
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+namespace fe {
+
+// The window fremesa: the sign-in fields, the date range, the two buttons, the progress panel
+// and the repetition timer. It shows what the services ask (Ui) and forwards the user's actions
+// to the sign-in (Ingreso) and the send run (Envio); it holds no business logic.
+//
+// One thing at a time: a run or a sign-in is never started inside another one (both let the
+// message loop run), and a close request that comes meanwhile is carried out when it ends.
+class Tfremesa : public QWidget, public Ui, public VistaIngreso, public Temporizador {
+    Q_OBJECT
+
+  public:
+    Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos);
+    ~Tfremesa() override;
+
+    // The send run, created after the window because it shows its effects here.
+    void usar_envio(Envio* envio) { envio_ = envio; }
+
+    CamposVentana& campos() { return campos_; }
+    // True once an error has escaped a sign-in or a run (the exit status of --once).
+    bool hubo_error() const { return hubo_error_; }
+
+    // Ui
+    void message_box(const std::string& texto) override;
+    void error_box(const std::string& texto) override;
+    void beep() override;
+    void set_status(const std::string& texto) override;
+    void show_progress(const std::string& texto) override;
+    void hide_progress() override;
+    void set_top_caption(const std::string& texto) override;
+    void repaint() override;
+    void process_messages() override;
+    std::optional<std::string> open_pdf_dialog() override;
+
+    // VistaIngreso
+    void poner_fechas(const Fecha& hoy) override;
+    void preparar_envio() override;
+    void bloquear_envio() override;
+    void poner_agencias(const std::vector<std::string>& nombres) override;
+
+    // Temporizador (Timer1)
+    void encender() override;
+    void apagar() override;
+
+  protected:
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+  private:
+    void crear_controles();
+    void FormCreate();
+    void FormActivate();
+    void FormKeyDown(const QKeyEvent& tecla);
+    bool Enteratab(QObject* control, const QKeyEvent& tecla);
+    void CiaExit();
+    void CboAgenciaChange();
+    void SpeedButton3Click();
+    void SpeedButton2Click();
+    void Timer1Timer();
+
+    DatosIngreso datos_ingreso() const;
+    DatosEnvio datos_envio() const;
+    // Runs a sign-in or a run: errors that escape it go to the standard error box.
+    template <class Accion>
+    bool ejecutar(Accion&& accion, bool es_envio);
+
+    Tfdm& fdm_;
+    Cuadros& cuadros_;
+    Argumentos argumentos_;
+    CamposVentana campos_;
+    Ingreso ingreso_;
+    Envio* envio_ = nullptr;
+
+    bool ocupado_ = false;
+    bool cierre_pendiente_ = false;
+    bool activado_ = false;
+    bool mostrado_ = false;
+    bool hubo_error_ = false;
+
+    QLabel* Panel2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* Servidor = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Tusua = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* TClave = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Cia = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QDateEdit* EFecIni = nullptr;
+    QDateEdit* EFecfin = nullptr;
+    QLabel* Label12 = nullptr;
+    QComboBox* CboAgencia = nullptr;
+    QLabel* Label7 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QLabel* Panel5 = nullptr;
+    QTimer* Timer1 = nullptr;
+};
+
+}  // namespace fe

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace fe {
+
+// The command line: the ERP's positional parameters (server entry, user, password, company code,
+// branch id, and a sixth without effect) and the program's own options. Options may stand
+// anywhere and never shift the positional parameters; "--" ends the options, so that a password
+// that reads like one can still be passed after it.
+struct Argumentos {
+    std::vector<std::string> posicionales;  // as given (UTF-8)
+    bool una_vez = false;                   // --once
+    bool ayuda = false;                     // --help
+    bool version = false;                   // --version
+
+    // Parameter n (1-based); the empty text when absent.
+    std::string parametro(std::size_t n) const;
+};
+
+Argumentos leer_argumentos(int argc, const char* const* argv);
+
+std::string texto_ayuda();
+
+}  // namespace fe

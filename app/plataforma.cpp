@@ -1,0 +1,28 @@
+#include "app/plataforma.h"
+
+#include <QGuiApplication>
+#include <QString>
+#include <cstdlib>
+
+namespace fe {
+namespace {
+
+bool definida(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+void elegir_plataforma() {
+    if (!definida("QT_QPA_PLATFORM") && !definida("DISPLAY") && !definida("WAYLAND_DISPLAY")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+}
+
+bool sin_pantalla() {
+    const QString nombre = QGuiApplication::platformName();
+    return nombre == QLatin1String("offscreen") || nombre == QLatin1String("minimal");
+}
+
+}  // namespace fe

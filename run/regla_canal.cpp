@@ -1,0 +1,22 @@
+#include "run/regla_canal.h"
+
+namespace fe {
+
+Proveedor regla_canal(const Autorizacion& a) {
+    if (a.AUTO_VALPREVIA == "S" && !a.AUTO_TOKENEMP.empty() && !a.AUTO_TOKENPSW.empty() &&
+        (a.AUTO_ARCHFE.empty() || a.AUTO_ARCHFE == "HKA")) {
+        return Proveedor::hka;
+    }
+    if (a.AUTO_ARCHFE == "FACTURA1") {
+        return Proveedor::factura1;
+    }
+    if (a.AUTO_ARCHFE == "DISPAPELES") {
+        return Proveedor::dispapeles;
+    }
+    if (a.AUTO_ARCHFE == "PLEMSI") {
+        return Proveedor::plemsi;
+    }
+    return Proveedor::ninguno;
+}
+
+}  // namespace fe

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "channels/canal.h"
+
+namespace fe {
+
+enum class Proveedor { ninguno, hka, factura1, dispapeles, plemsi };
+
+// The channel that the authorization names. Comparisons are exact (case and blanks count). The
+// four conditions exclude one another (HKA needs AUTO_ARCHFE empty or "HKA", the others one
+// exact name each), so at most one channel takes an invoice.
+Proveedor regla_canal(const Autorizacion& autorizacion);
+
+}  // namespace fe

@@ -1,0 +1,232 @@
+// The company sign-in against fixture databases (embedded engine).
+#include "app/ingreso.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "services/db/error.h"
+#include "services/dm.h"
+#include "tests/app/vista_grabadora.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/carpeta_temporal.h"
+#include "tests/support/ui_grabadora.h"
+
+namespace fe {
+namespace {
+
+using prueba::ejecutar_isql;
+using prueba::ruta_compania;
+using prueba::ruta_general;
+
+class RelojFijo : public Reloj {
+  public:
+    FechaHora ahora() const override { return FechaHora{Fecha{2024, 3, 5}, Hora{10, 0, 0, 0}}; }
+};
+
+// The company's row, settings and branches as each test states them (on an empty schema).
+void preparar_compania(const std::filesystem::path& dir, const std::string& codigo,
+                       const std::string& nombre, const std::string& sucursales_sql) {
+    ejecutar_isql(ruta_general(dir),
+                  "INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE, COMP_NIT, COMP_DIR, COMP_TELS) "
+                  "VALUES ('" +
+                      codigo + "', '" + nombre + "', 'NIT-" + codigo + "', 'Dir " + codigo +
+                      "', 'Tel " + codigo + "');");
+    ejecutar_isql(
+        ruta_compania(dir, codigo),
+        "DELETE FROM CONFIGURACION WHERE CONF_MODULO = 'GENERAL' AND CONF_CATEGORIA = "
+        "'GENERAL' AND CONF_PROPIEDAD IN ('DV NIT DE LA COMPANIA', 'RESPONSABILIDADES RUT "
+        "COMPANIA', 'MATRICULA MERCANTIL COMPANIA');\n"
+        "INSERT INTO CONFIGURACION VALUES ('GENERAL', 'GENERAL', 'DV NIT DE LA "
+        "COMPANIA', 'DV" +
+            codigo +
+            "');\n"
+            "INSERT INTO CONFIGURACION VALUES ('GENERAL', 'GENERAL', 'RESPONSABILIDADES RUT "
+            "COMPANIA', 'O-13;O-15');\n"
+            "INSERT INTO CONFIGURACION VALUES ('GENERAL', 'GENERAL', 'MATRICULA MERCANTIL "
+            "COMPANIA', 'MM-" +
+            codigo +
+            "');\n"
+            "DELETE FROM SUCURSALES;\n" +
+            sucursales_sql);
+}
+
+class IngresoTest : public ::testing::Test {
+  protected:
+    void SetUp() override { prueba::crear_bases(dir.ruta(), prueba::Datos::vacias); }
+
+    DatosIngreso datos(const std::string& compania = "001") const {
+        return DatosIngreso{dir.ruta().string(), "SYSDBA", "clave-prueba", compania};
+    }
+
+    prueba::CarpetaTemporal dir{"fe-ingreso"};
+    prueba::UiGrabadora ui;
+    prueba::VistaGrabadora vista{ui};
+    RelojFijo reloj;
+    Tfdm fdm{ui, Ajustes{}, reloj};
+    CamposVentana campos;
+    Ingreso ingreso{fdm, campos, ui, vista};
+};
+
+TEST(RutasIngreso, AppendTheFoldersWhateverSeparatorTheServerEntryUses) {
+    EXPECT_EQ(Ingreso::ruta_general("srv:c:\\erp"), "srv:c:\\erp/datos/general.fdb");
+    EXPECT_EQ(Ingreso::ruta_compania("srv:c:\\erp", "001"), "srv:c:\\erp/datos/001/norvia.fdb");
+    EXPECT_EQ(Ingreso::ruta_general("localhost:/srv/erp"), "localhost:/srv/erp/datos/general.fdb");
+    EXPECT_EQ(Ingreso::ruta_general(""), "/datos/general.fdb");
+}
+
+TEST_F(IngresoTest, ConnectsBothDatabasesAndReadsTheCompanyItsSettingsAndBranches) {
+    preparar_compania(dir.ruta(), "001", "Compañía Uno",
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (7, 'Norte');\n"
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (3, 'Café Sur');");
+
+    ingreso.CiaExit(datos());
+
+    EXPECT_EQ(ui.eventos,
+              (std::vector<std::string>{"progress:Conectando a la base de datos 001 ...",
+                                        "repaint:", "fechas:2024-3-5",
+                                        "hide_progress:", "preparar:", "agencias:3"}));
+    EXPECT_TRUE(fdm.ConGeneral.conectada());
+    EXPECT_TRUE(fdm.Norvia.conectada());
+    EXPECT_EQ(fdm.ConGeneral.parametro("database"), (dir.ruta() / "datos/general.fdb").string());
+    EXPECT_EQ(fdm.Norvia.parametro("DATABASE"), (dir.ruta() / "datos/001/norvia.fdb").string());
+    EXPECT_EQ(fdm.Norvia.parametro("user_name"), "SYSDBA");
+
+    EXPECT_EQ(campos.nombre_compania,
+              "Compa\xF1\xED"
+              "a Uno");
+    EXPECT_EQ(campos.nit_compania, "NIT-001");
+    EXPECT_EQ(campos.direccion_compania, "Dir 001");
+    EXPECT_EQ(campos.telefonos_compania, "Tel 001");
+    EXPECT_EQ(campos.dv_compania, "DV001");
+    EXPECT_EQ(campos.responsabilidades_rut, "O-13;O-15");
+    EXPECT_EQ(campos.matricula_mercantil, "MM-001");
+    EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas", "Norte", "Caf\xE9 Sur"}));
+    EXPECT_EQ(campos.agencia, "0");
+}
+
+TEST_F(IngresoTest, AnEmptyCompanyUserOrPasswordDoesNothingAtAll) {
+    for (int vacio = 0; vacio < 3; ++vacio) {
+        DatosIngreso d = datos();
+        (vacio == 0 ? d.compania : vacio == 1 ? d.usuario : d.clave).clear();
+        ingreso.CiaExit(d);
+        EXPECT_TRUE(ui.eventos.empty()) << "empty field " << vacio;
+        EXPECT_FALSE(fdm.ConGeneral.conectada());
+        EXPECT_FALSE(fdm.Norvia.conectada());
+    }
+}
+
+TEST_F(IngresoTest, ASecondSignInReadsTheOtherCompanysRowAndBranchesAfresh) {
+    std::filesystem::create_directories(dir.ruta() / "datos/002");
+    std::filesystem::copy_file(ruta_compania(dir.ruta()), ruta_compania(dir.ruta(), "002"));
+    preparar_compania(dir.ruta(), "001", "Uno",
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (1, 'Centro');");
+    preparar_compania(dir.ruta(), "002", "Dos",
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (21, 'Puerto');\n"
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (22, 'Sierra');");
+
+    ingreso.CiaExit(datos("001"));
+    ingreso.CiaExit(datos("002"));
+
+    EXPECT_EQ(campos.nombre_compania, "Dos");
+    EXPECT_EQ(campos.nit_compania, "NIT-002");
+    EXPECT_EQ(campos.direccion_compania, "Dir 002");
+    EXPECT_EQ(campos.telefonos_compania, "Tel 002");
+    EXPECT_EQ(campos.dv_compania, "DV002");
+    EXPECT_EQ(campos.matricula_mercantil, "MM-002");
+    EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas", "Puerto", "Sierra"}));
+    EXPECT_EQ(fdm.Norvia.parametro("Database"), ruta_compania(dir.ruta(), "002").string());
+    ingreso.CboAgenciaChange("Sierra");
+    EXPECT_EQ(campos.agencia, "22");
+    ingreso.CboAgenciaChange("Centro");
+    EXPECT_EQ(campos.agencia, "0");
+}
+
+TEST_F(IngresoTest, AnUnknownCompanyStopsTheSignInWithNoConnectionLeftOpen) {
+    preparar_compania(dir.ruta(), "001", "Uno", "");
+    ingreso.CiaExit(datos("001"));
+    ASSERT_TRUE(vista.envio_habilitado);
+    ASSERT_TRUE(fdm.Norvia.conectada());
+
+    // "01" is not "001": the code is compared exactly, as the fixed-width column holds it.
+    for (const char* codigo : {"009", "01"}) {
+        ui.eventos.clear();
+        try {
+            ingreso.CiaExit(datos(codigo));
+            FAIL() << "signed in to " << codigo;
+        } catch (const ErrorIngreso& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(" ") + codigo + " "),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(fdm.ConGeneral.conectada());
+        EXPECT_FALSE(fdm.Norvia.conectada());
+        EXPECT_FALSE(vista.envio_habilitado);
+        EXPECT_TRUE(ui.progreso_visible);
+        EXPECT_EQ(ui.progreso, std::string("Conectando a la base de datos ") + codigo + " ...");
+        EXPECT_EQ(campos.nombre_compania, "Uno");
+    }
+}
+
+TEST_F(IngresoTest, AMissingCompanyDatabaseEndsTheSignInWithTheProgressPanelShowing) {
+    ejecutar_isql(ruta_general(dir.ruta()),
+                  "INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES ('002', 'Sin base');");
+    EXPECT_THROW(ingreso.CiaExit(datos("002")), db::Error);
+    EXPECT_TRUE(fdm.ConGeneral.conectada());
+    EXPECT_FALSE(fdm.Norvia.conectada());
+    EXPECT_TRUE(ui.progreso_visible);
+    EXPECT_EQ(ui.progreso, "Conectando a la base de datos 002 ...");
+    // SpeedButton3 keeps its state: neither enabled nor disabled.
+    EXPECT_EQ(ui.eventos, (std::vector<std::string>{
+                              "progress:Conectando a la base de datos 002 ...", "repaint:"}));
+}
+
+TEST_F(IngresoTest, AMissingGeneralDatabaseEndsTheSignInBeforeTheCompanyDatabase) {
+    DatosIngreso d = datos();
+    d.servidor = (dir.ruta() / "no-existe").string();
+    EXPECT_THROW(ingreso.CiaExit(d), db::Error);
+    EXPECT_FALSE(fdm.ConGeneral.conectada());
+    EXPECT_FALSE(fdm.Norvia.conectada());
+    EXPECT_TRUE(ui.progreso_visible);
+}
+
+TEST_F(IngresoTest, AMissingSettingShowsTheConfigurationErrorAndTheSignInGoesOn) {
+    preparar_compania(dir.ruta(), "001", "Uno", "");
+    ejecutar_isql(ruta_compania(dir.ruta()),
+                  "DELETE FROM CONFIGURACION WHERE CONF_PROPIEDAD = 'MATRICULA MERCANTIL "
+                  "COMPANIA';");
+    campos.matricula_mercantil = "anterior";
+
+    ingreso.CiaExit(datos());
+
+    EXPECT_EQ(ui.errores,
+              (std::vector<std::string>{"No se encontr\xF3 la configuraci\xF3n MATRICULA MERCANTIL "
+                                        "COMPANIA"}));
+    EXPECT_EQ(campos.matricula_mercantil, "");
+    EXPECT_EQ(campos.dv_compania, "DV001");
+    EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas"}));
+}
+
+TEST_F(IngresoTest, TheChosenBranchGivesItsIdAndAnyOtherTextGivesZero) {
+    EXPECT_NO_THROW(ingreso.CboAgenciaChange("Centro"));  // before any sign-in
+    EXPECT_EQ(campos.agencia, "0");
+
+    preparar_compania(dir.ruta(), "001", "Uno",
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (5, 'Centro');\n"
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (9, 'Norte');\n"
+                      "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (6, 'Centro');");
+    ingreso.CiaExit(datos());
+
+    const std::pair<const char*, const char*> casos[] = {
+        {"Norte", "9"}, {"Centro", "5"},  // two branches of one name: the first row's id
+        {"Todas", "0"}, {"centro", "0"}, {"Norte ", "0"}, {"", "0"},
+    };
+    for (const auto& [texto, id] : casos) {
+        campos.agencia = "x";
+        ingreso.CboAgenciaChange(texto);
+        EXPECT_EQ(campos.agencia, id) << texto;
+    }
+}
+
+}  // namespace
+}  // namespace fe

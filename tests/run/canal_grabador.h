@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "channels/canal.h"
+
+namespace fe::prueba {
+
+// What a channel received for one invoice.
+struct Entrega {
+    std::string canal;
+    FilaSeleccion fila;
+    Autorizacion autorizacion;
+    std::string usuario_actual;
+    bool cborrar_en_autorizacion = false;  // CBorrar open on the authorization row
+};
+
+// A channel that records what it is given, for the run's tests. An action may be set to do what
+// a channel could (throw, let the message loop run).
+class CanalGrabador : public Canal {
+  public:
+    CanalGrabador(std::string nombre, std::vector<Entrega>& entregas)
+        : nombre_(std::move(nombre)), entregas_(entregas) {}
+
+    std::function<void(ContextoCanal&)> accion;
+    int dentro = 0;        // nesting depth while enviar runs
+    int mayor_dentro = 0;  // the deepest it ever was
+
+    void enviar(ContextoCanal& c) override {
+        ++dentro;
+        mayor_dentro = std::max(mayor_dentro, dentro);
+        const bool en_autorizacion = c.CBorrar.activo() &&
+                                     c.CBorrar.indice("AUTO_URL").has_value() &&
+                                     c.CBorrar.campo("AUTO_URL").texto() == c.autorizacion.AUTO_URL;
+        entregas_.push_back(
+            Entrega{nombre_, c.fila, c.autorizacion, c.campos.usuario_actual, en_autorizacion});
+        if (accion) {
+            accion(c);
+        }
+        --dentro;
+    }
+
+  private:
+    std::string nombre_;
+    std::vector<Entrega>& entregas_;
+};
+
+// One recording channel per provider, all writing to one list.
+struct CanalesGrabadores {
+    std::vector<Entrega> entregas;
+    CanalGrabador hka{"HKA", entregas};
+    CanalGrabador factura1{"FACTURA1", entregas};
+    CanalGrabador dispapeles{"DISPAPELES", entregas};
+    CanalGrabador plemsi{"PLEMSI", entregas};
+
+    Canales canales() { return Canales{&hka, &factura1, &dispapeles, &plemsi}; }
+};
+
+}  // namespace fe::prueba

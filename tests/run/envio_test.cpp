@@ -1,0 +1,302 @@
+// The send run against real databases: the selection, the authorization lookup, the channel rule,
+// the progress texts and the timer. Each test states its own invoices on an empty schema, in
+// dates no fixture uses.
+#include "run/envio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "run/http/clientes_http.h"
+#include "services/db/error.h"
+#include "services/dm.h"
+#include "tests/run/canal_grabador.h"
+#include "tests/run/datos_envio.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/carpeta_temporal.h"
+#include "tests/support/ui_grabadora.h"
+
+namespace fe {
+namespace {
+
+using prueba::AutorizacionPrueba;
+using prueba::FacturaPrueba;
+
+class TemporizadorGrabador : public Temporizador {
+  public:
+    explicit TemporizadorGrabador(prueba::UiGrabadora& ui) : ui_(ui) {}
+    bool encendido = true;
+    void encender() override {
+        encendido = true;
+        ui_.eventos.push_back("timer:on");
+    }
+    void apagar() override {
+        encendido = false;
+        ui_.eventos.push_back("timer:off");
+    }
+
+  private:
+    prueba::UiGrabadora& ui_;
+};
+
+const DatosEnvio kMarzo2001{Fecha{2001, 3, 1}, Fecha{2001, 3, 31}, "CAJERO"};
+
+class EnvioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
+        fdm.Norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+        fdm.Norvia.parametro("User_Name", "SYSDBA");
+        fdm.Norvia.parametro("password", "clave-prueba");
+    }
+
+    void datos(const std::string& sql) {
+        prueba::ejecutar_isql(prueba::ruta_compania(dir.ruta()), sql);
+        fdm.Norvia.conectar();
+    }
+
+    // fact_id of each delivered invoice, by channel.
+    std::map<std::string, std::string> canal_por_factura() const {
+        std::map<std::string, std::string> r;
+        for (const auto& e : canales.entregas) {
+            r[e.fila.pref_pre + e.fila.fact_numero] = e.canal;
+        }
+        return r;
+    }
+
+    prueba::CarpetaTemporal dir{"fe-envio"};
+    prueba::UiGrabadora ui;
+    TemporizadorGrabador Timer1{ui};
+    Reloj reloj;
+    Tfdm fdm{ui, Ajustes{}, reloj};
+    CamposVentana campos;
+    ClientesHttp http{campos, Ajustes{}};
+    prueba::CanalesGrabadores canales;
+    Envio envio{fdm, campos, ui, Timer1, canales.canales(), http.HttpRest1, http.HttpRest2};
+};
+
+TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
+    std::string sql = prueba::sql_cliente("C-RUN") + prueba::sql_cliente("C-SINCLI", false) +
+                      prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1", ""});
+    const FacturaPrueba facturas[] = {
+        {1, "TA", "1", "2001-03-10"},                          // CUFE null: pending
+        {2, "TA", "2", "2001-03-10", "C-RUN", "''"},           // empty CUFE: pending
+        {3, "TA", "3", "2001-03-10", "C-RUN", "'   '"},        // blanks only count as empty
+        {4, "TA", "4", "2001-03-10", "C-RUN", "'CUFE-4'"},     // sent already
+        {5, "TA", "5", "2001-03-10", "C-RUN", "NULL", "'S'"},  // voided
+        {6, "TA", "6", "2001-03-10", "C-RUN", "NULL", "NULL"},
+        {7, "TA", "7", "2001-03-10", "C-SINCLI"},                    // no clientes row
+        {8, "TA", "8", "2001-03-10", "C-RUN", "NULL", "'N'", "02"},  // no branch row
+        {9, "TA", "9", "2001-02-28"},                                // before the range
+        {10, "TA", "10", "2001-03-01"},                              // first day
+        {11, "TA", "11", "2001-03-31"},                              // last day
+        {12, "TA", "12", "2001-04-01"},                              // after the range
+    };
+    for (const auto& f : facturas) {
+        sql += prueba::sql_factura(f);
+    }
+    datos(sql);
+
+    envio.SpeedButton3Click(kMarzo2001);
+
+    std::vector<std::string> ids;
+    for (const auto& e : canales.entregas) {
+        ids.push_back(e.fila.fact_id);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "10", "11", "2", "3"}));
+    EXPECT_TRUE(Timer1.encendido);
+}
+
+TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
+    datos(prueba::sql_cliente("C-RUN") +
+          prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1", ""}) +
+          prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
+
+    envio.SpeedButton3Click(DatosEnvio{Fecha{2001, 3, 31}, Fecha{2001, 3, 1}, "CAJERO"});
+
+    EXPECT_TRUE(canales.entregas.empty());
+    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off", "timer:on"}));
+    EXPECT_TRUE(fdm.modo_envio);
+    EXPECT_EQ(campos.usuario_actual, "CAJERO");
+}
+
+TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
+    struct Caso {
+        const char* prefijo;
+        AutorizacionPrueba autorizacion;  // id 0: no authorization row
+        const char* canal;                // "" for none
+    };
+    const Caso casos[] = {
+        {"HA", {1, "HA", "1", "9", "emp", "psw", "S", "", ""}, "HKA"},
+        {"HB", {2, "HB", "1", "9", "emp", "psw", "S", "HKA", ""}, "HKA"},
+        {"HC", {3, "HC", "1", "9", "emp", "psw", "N", "", ""}, ""},
+        {"HD", {4, "HD", "1", "9", "", "psw", "S", "", ""}, ""},
+        {"HE", {5, "HE", "1", "9", "emp", "", "S", "HKA", ""}, ""},
+        {"HF", {6, "HF", "1", "9", "emp", "psw", "s", "", ""}, ""},
+        {"HG", {7, "HG", "1", "9", "emp", "psw", "S", "FACTURA1", "https://f1/"}, "FACTURA1"},
+        {"HH", {8, "HH", "1", "9", "emp", "psw", "S", "Hka", ""}, ""},
+        {"F1", {9, "F1", "1", "9", "", "", "N", "FACTURA1", "https://f1/"}, "FACTURA1"},
+        {"DP", {10, "DP", "1", "9", "e", "p", "N", "DISPAPELES", "https://dp/"}, "DISPAPELES"},
+        {"PL", {11, "PL", "1", "9", "e", "p", "N", "PLEMSI", "https://pl/"}, "PLEMSI"},
+        {"PX", {12, "PX", "1", "9", "e", "p", "N", "Plemsi", "https://pl/"}, ""},
+        {"PY", {13, "PY", "1", "9", "e", "p", "N", "PLEMSI ", "https://pl/"}, ""},
+        {"RG", {14, "RG", "2", "4", "e", "p", "N", "PLEMSI", "https://pl/"}, ""},  // 1 is outside
+        {"NA", {0, "", "", "", "", "", "", "", ""}, ""},
+    };
+    std::string sql = prueba::sql_cliente("C-RUN");
+    int id = 0;
+    for (const Caso& c : casos) {
+        if (c.autorizacion.id != 0) {
+            sql += prueba::sql_autorizacion(c.autorizacion);
+        }
+        sql += prueba::sql_factura({++id, c.prefijo, "1", "2001-03-10"});
+    }
+    // The range bounds are included.
+    sql += prueba::sql_factura({++id, "RG", "2", "2001-03-10"});
+    sql += prueba::sql_factura({++id, "RG", "4", "2001-03-10"});
+    sql += prueba::sql_factura({++id, "RG", "5", "2001-03-10"});
+    datos(sql);
+
+    envio.SpeedButton3Click(kMarzo2001);
+
+    std::map<std::string, std::string> esperado;
+    for (const Caso& c : casos) {
+        if (*c.canal != '\0') {
+            esperado[std::string(c.prefijo) + "1"] = c.canal;
+        }
+    }
+    esperado["RG2"] = "PLEMSI";
+    esperado["RG4"] = "PLEMSI";
+    EXPECT_EQ(canal_por_factura(), esperado);
+    for (const auto& e : canales.entregas) {
+        EXPECT_TRUE(e.cborrar_en_autorizacion) << e.fila.pref_pre;
+        EXPECT_EQ(e.usuario_actual, "CAJERO");
+    }
+}
+
+TEST_F(EnvioTest, TheChannelGetsTheSelectionRowAndTheAuthorizationValues) {
+    datos(prueba::sql_cliente("C-RUN") +
+          prueba::sql_autorizacion({1, "DP", "100", "200", "cuenta", "secreto", "N", "DISPAPELES",
+                                    "https://127.0.0.1:1/enviar"}) +
+          prueba::sql_factura(
+              {41, "DP", "150", "2001-03-10", "C-RUN", "NULL", "'N'", "01", "3800.55"}));
+
+    envio.SpeedButton3Click(kMarzo2001);
+
+    ASSERT_EQ(canales.entregas.size(), 1u);
+    const prueba::Entrega& e = canales.entregas[0];
+    EXPECT_EQ(e.fila.fact_id, "41");
+    EXPECT_EQ(e.fila.pref_pre, "DP");
+    EXPECT_EQ(e.fila.fact_numero, "150");
+    EXPECT_EQ(e.fila.fact_trm, Monto::desde_diezmilesimas(38005500));
+    EXPECT_EQ(e.autorizacion.AUTO_TOKENEMP, "cuenta");
+    EXPECT_EQ(e.autorizacion.AUTO_TOKENPSW, "secreto");
+    EXPECT_EQ(e.autorizacion.AUTO_VALPREVIA, "N");
+    EXPECT_EQ(e.autorizacion.AUTO_ARCHFE, "DISPAPELES");
+    EXPECT_EQ(e.autorizacion.AUTO_URL, "https://127.0.0.1:1/enviar");
+}
+
+TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandledAndNamesHkaInvoicesInTheTopPanel) {
+    datos(prueba::sql_cliente("C-RUN") +
+          prueba::sql_autorizacion({1, "HK", "1", "9", "emp", "psw", "S", "", ""}) +
+          prueba::sql_factura({1, "HK", "7", "2001-03-10"}));
+    canales.hka.accion = [this](ContextoCanal&) { ui.eventos.push_back("canal:HKA"); };
+
+    envio.SpeedButton3Click(kMarzo2001);
+
+    EXPECT_EQ(ui.eventos,
+              (std::vector<std::string>{"timer:off", "progress:Enviando factura HK7 ...",
+                                        "process:", "caption:Enviando factura HK7...", "canal:HKA",
+                                        "hide_progress:", "process:", "timer:on"}));
+    EXPECT_FALSE(ui.progreso_visible);
+    EXPECT_EQ(ui.titulo, "Enviando factura HK7...");
+}
+
+TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
+    datos(prueba::sql_cliente("C-RUN") +
+          prueba::sql_autorizacion({1, "TA", "1", "9", "", "", "N", "FACTURA1", ""}) +
+          prueba::sql_factura({1, "TA", "1", "2001-03-10"}) +
+          prueba::sql_factura({2, "TA", "2", "2001-03-10"}));
+    canales.factura1.accion = [](ContextoCanal&) {
+        throw db::Error(db::TipoError::conexion, "connection lost");
+    };
+
+    EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
+
+    EXPECT_EQ(canales.entregas.size(), 1u);
+    EXPECT_FALSE(Timer1.encendido);
+    EXPECT_TRUE(ui.progreso_visible);
+    EXPECT_EQ(ui.progreso, "Enviando factura TA" + canales.entregas[0].fila.fact_numero + " ...");
+    EXPECT_TRUE(fdm.modo_envio);
+}
+
+TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerEndsTheRun) {
+    struct Caso {
+        AutorizacionPrueba autorizacion;
+        const char* numero;
+    };
+    const Caso casos[] = {
+        {{1, "TA", "uno", "9", "", "", "N", "FACTURA1", ""}, "1"},
+        {{1, "TA", "1", "9x", "", "", "N", "FACTURA1", ""}, "1"},
+        {{1, "TA", "1", "9", "", "", "N", "FACTURA1", ""}, "A1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.autorizacion.inicial + "-" + c.autorizacion.final_ + " " + c.numero);
+        ui.eventos.clear();
+        fdm.Norvia.desconectar();
+        prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
+        datos(prueba::sql_cliente("C-RUN") + prueba::sql_autorizacion(c.autorizacion) +
+              prueba::sql_factura({1, "TA", c.numero, "2001-03-10"}));
+
+        try {
+            envio.SpeedButton3Click(kMarzo2001);
+            ADD_FAILURE() << "the run ended normally";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.tipo(), db::TipoError::conversion) << e.what();
+        }
+        EXPECT_TRUE(canales.entregas.empty());
+        EXPECT_FALSE(Timer1.encendido);
+    }
+}
+
+TEST_F(EnvioTest, AnotherPrefixsBadBoundsDoNotDisturbTheLookup) {
+    datos(prueba::sql_cliente("C-RUN") +
+          prueba::sql_autorizacion({1, "TB", "uno", "dos", "", "", "N", "FACTURA1", ""}) +
+          prueba::sql_autorizacion({2, "TA", "1", "9", "", "", "N", "FACTURA1", ""}) +
+          prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
+
+    envio.SpeedButton3Click(kMarzo2001);
+
+    EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TA1", "FACTURA1"}}));
+}
+
+TEST_F(EnvioTest, ARunWithoutASignedInCompanyFailsAtItsFirstDatabaseAccess) {
+    // As before any sign-in: the connection has no database, user or password.
+    for (const char* nombre : {"Database", "User_Name", "password"}) {
+        fdm.Norvia.parametro(nombre, "");
+    }
+    EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
+    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off"}));
+    EXPECT_TRUE(fdm.modo_envio);
+}
+
+TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
+    datos(prueba::sql_cliente("C-RUN") +
+          prueba::sql_autorizacion({1, "HA", "1", "9", "emp", "psw", "S", "", ""}) +
+          prueba::sql_autorizacion({2, "PL", "1", "9", "e", "p", "N", "PLEMSI", ""}) +
+          prueba::sql_factura({1, "HA", "1", "2001-03-10"}) +
+          prueba::sql_factura({2, "PL", "1", "2001-03-10"}));
+    Canales solo_plemsi;
+    solo_plemsi.plemsi = &canales.plemsi;
+    Envio parcial{fdm, campos, ui, Timer1, solo_plemsi, http.HttpRest1, http.HttpRest2};
+
+    parcial.SpeedButton3Click(kMarzo2001);
+
+    EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"PL1", "PLEMSI"}}));
+    EXPECT_TRUE(Timer1.encendido);
+}
+
+}  // namespace
+}  // namespace fe
