@@ -37,8 +37,9 @@ public:
     // decimal, scaled integers in their plain shortest form with "." ("19", "0.5", "12.34"),
     // dates as yyyy-mm-dd, times as hh:mm:ss, blobs as their bytes.
     std::string texto() const;
-    // Integer value; texts are converted like the database does (surrounding blanks allowed).
-    // Throws Error(conversion) when the value is not a whole number.
+    // Integer value; texts are converted like the database does (surrounding blanks allowed, a
+    // fraction rounded half away from zero). Throws Error(conversion) when the value is not a
+    // number or does not fit.
     long long entero() const;
     // Exact fixed-point value with four decimals; floats are rounded to four decimals; texts are
     // parsed as decimals. Throws Error(conversion) for a text that is not a number.

@@ -263,6 +263,7 @@ TEST_F(Blobs, RefusedNamesAndMissingRows) {
 
     Error e = error_de(
         [&] { db::escribir_blob(db, "TIPOS", "ID", db::entero(99), "C_BLOB", db::Bytes{{1}}); });
+    EXPECT_EQ(e.tipo(), TipoError::otro);
     EXPECT_NE(std::string(e.what()).find("TIPOS"), std::string::npos);
 }
 
