@@ -2,6 +2,8 @@
 
 #include <iberror.h>
 
+#include <algorithm>
+
 #include "services/db/mensaje_entrada.h"
 
 namespace fe::db::fb {
@@ -32,14 +34,8 @@ bool sin_fallar(F f) {
 // A query that writes (a selectable procedure that updates a table) is refused in a read-only
 // transaction before it changes anything; it is then run again in a read-write one.
 bool es_solo_lectura(const FbException& e) {
-    const intptr_t* v = e.getStatus()->getErrors();
-    for (std::size_t i = 0; v != nullptr && v[i] != isc_arg_end;) {
-        if (v[i] == isc_arg_gds && v[i + 1] == isc_read_only_trans) {
-            return true;
-        }
-        i += v[i] == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
+    std::vector<long> c = codigos(e.getStatus());
+    return std::find(c.begin(), c.end(), isc_read_only_trans) != c.end();
 }
 
 bool es_consulta(unsigned tipo) {

@@ -59,20 +59,29 @@ TipoError tipo_de_codigo(long codigo) {
     }
 }
 
+std::vector<long> codigos(Firebird::IStatus* estado) {
+    std::vector<long> r;
+    const intptr_t* v = estado->getErrors();
+    for (std::size_t i = 0; v != nullptr && v[i] != isc_arg_end;) {
+        if (v[i] == isc_arg_gds) {
+            r.push_back(static_cast<long>(v[i + 1]));
+        }
+        i += v[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return r;
+}
+
 namespace {
 
 // The category of a status vector: the first of its codes that names one. A refused parameter
 // arrives as "Dynamic SQL Error" followed by the conversion error, so the first code alone would
 // call every conversion a statement error.
-TipoError tipo_del_vector(const intptr_t* v) {
-    for (std::size_t i = 0; v != nullptr && v[i] != isc_arg_end;) {
-        if (v[i] == isc_arg_gds) {
-            TipoError t = tipo_de_codigo(static_cast<long>(v[i + 1]));
-            if (t != TipoError::sentencia) {
-                return t;
-            }
+TipoError tipo_del_vector(const std::vector<long>& codigos) {
+    for (long c : codigos) {
+        TipoError t = tipo_de_codigo(c);
+        if (t != TipoError::sentencia) {
+            return t;
         }
-        i += v[i] == isc_arg_cstring ? 3 : 2;
     }
     return TipoError::sentencia;
 }
@@ -80,15 +89,15 @@ TipoError tipo_del_vector(const intptr_t* v) {
 }  // namespace
 
 Error error_de(Firebird::IStatus* estado, std::optional<TipoError> tipo) {
-    const intptr_t* v = estado->getErrors();
-    long codigo = (v != nullptr && v[0] == isc_arg_gds) ? static_cast<long>(v[1]) : 0;
+    std::vector<long> todos = codigos(estado);
+    long codigo = todos.empty() ? 0 : todos.front();
     std::vector<char> texto(4096);
     unsigned n = util()->formatStatus(texto.data(), static_cast<unsigned>(texto.size()), estado);
     std::string mensaje(texto.data(), n < texto.size() ? n : texto.size() - 1);
     while (!mensaje.empty() && (mensaje.back() == '\n' || mensaje.back() == '\0')) {
         mensaje.pop_back();
     }
-    return Error(tipo ? *tipo : tipo_del_vector(v), mensaje, codigo);
+    return Error(tipo ? *tipo : tipo_del_vector(todos), mensaje, codigo);
 }
 
 void lanzar(const Firebird::FbException& e, std::optional<TipoError> tipo) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/db/error.h"
 
@@ -21,6 +22,9 @@ Firebird::IUtil* util();
 
 // The category of one Firebird status code (isc_...); sentencia when it names none.
 TipoError tipo_de_codigo(long codigo);
+
+// Every code (isc_...) of a status vector, in order.
+std::vector<long> codigos(Firebird::IStatus* estado);
 
 // The library's own message text and first code, as an Error. When tipo is given it wins over
 // the category of the code (an attach that fails is a connection error whatever its code says).
