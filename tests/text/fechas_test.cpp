@@ -14,10 +14,13 @@ FormatoRegional formato(const char* fecha, const char* hora) {
 
 TEST(Fechas, FormatosDeFecha) {
     const Fecha f{2024, 3, 7};
+    // Characters that are not pattern letters pass as they stand.
     const std::pair<const char*, const char*> casos[] = {
-        {"yyyy/MM/dd", "2024/03/07"}, {"dd/MM/yyyy", "07/03/2024"},         {"d/M/yy", "7/3/24"},
-        {"yyyy-MM-dd", "2024-03-07"}, {"dd.MM.yyyy 'x'", "07.03.2024 'x'"},  // other characters
-                                                                             // pass as they stand
+        {"yyyy/MM/dd", "2024/03/07"},
+        {"dd/MM/yyyy", "07/03/2024"},
+        {"d/M/yy", "7/3/24"},
+        {"yyyy-MM-dd", "2024-03-07"},
+        {"dd.MM.yyyy 'x'", "07.03.2024 'x'"},
         {"yyyyMMdd", "20240307"},
     };
     for (const auto& [patron, esperado] : casos) {
