@@ -202,7 +202,10 @@ struct TSslHttpRest::Impl {
         long conexiones = 0;
         curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &conexiones);
         if (conexiones == 0) {
-            avisar(kMensajeDiagnostico, "Connection reused");
+            // No new connection: an earlier one served, unless nothing went out at all.
+            if (codigo != 0) {
+                avisar(kMensajeDiagnostico, "Connection reused");
+            }
             return;
         }
         char* ip = nullptr;

@@ -1,0 +1,159 @@
+// The provider simulator checks what it receives the way a provider would, and remembers the
+// documents it accepted, across a restart when it records to a folder.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "services/text/base64.h"
+#include "tests/http/intercambio_prueba.h"
+
+namespace fe::prueba {
+namespace {
+
+std::string xml_factura(const std::string& folio) {
+    return "<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n<Encabezado>\r\n"
+           "\t<nitemisor>900123456</nitemisor>\r\n\t<nitreceptor>800111222</nitreceptor>\r\n"
+           "\t<prefijo>SIM</prefijo>\r\n\t<folio>" +
+           folio +
+           "</folio>\r\n\t<fecha>2024-03-15</fecha>\r\n\t<total>119000.00</total>\r\n"
+           "</Encabezado>\r\n</Factura>\r\n";
+}
+
+std::string valor(const std::string& respuesta, const std::string& clave) {
+    const auto p = respuesta.find(clave);
+    if (p == std::string::npos) {
+        return "<absent>";
+    }
+    const auto desde = p + clave.size();
+    return respuesta.substr(desde, respuesta.find('"', desde) - desde);
+}
+
+bool es_cufe(const std::string& s) {
+    return std::regex_match(s, std::regex("[0-9a-f]{96}"));
+}
+
+class Simulador : public IntercambioPrueba {
+  protected:
+    std::string url_ = sim.url("/");
+
+    int factura(const std::string& documento,
+                const std::string& clave = SimuladorCompartido::kClave) {
+        campos.proveedor = "FACTURA1";
+        campos.operacion = "Envio";
+        campos.cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
+                        "\", \"contrasena\": \"" + clave +
+                        "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(documento) + "\" }";
+        return clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo);
+    }
+    std::string respuesta() const { return clientes->HttpRest1.respuesta(); }
+};
+
+TEST_F(Simulador, TokenAnswerHasTheProvidersForm) {
+    autenticar();
+    EXPECT_TRUE(std::regex_match(clientes->HttpRest2.respuesta(),
+                                 std::regex(R"(\{ "token" : "[0-9a-f]{40}" \})")))
+        << clientes->HttpRest2.respuesta();
+}
+
+TEST_F(Simulador, Factura1RepeatedNumberIsAnsweredAsExistingWithTheSameCufe) {
+    autenticar();
+    ASSERT_EQ(factura(xml_factura("10")), 200);
+    const std::string cufe = valor(respuesta(), "\"cufe\" : \"");
+    EXPECT_TRUE(es_cufe(cufe)) << respuesta();
+    EXPECT_EQ(valor(respuesta(), "\"StatusCode\" : \""), "00");
+
+    ASSERT_EQ(factura(xml_factura("11")), 200);
+    EXPECT_NE(valor(respuesta(), "\"cufe\" : \""), cufe);
+
+    ASSERT_EQ(factura(xml_factura("10")), 200);
+    EXPECT_EQ(valor(respuesta(), "\"error\" : \"").substr(0, 17), "Factura existente");
+    EXPECT_EQ(valor(respuesta(), "\"StatusCode\" : \""), "01");
+    EXPECT_EQ(valor(respuesta(), "\"cufe\" : \""), cufe);
+}
+
+TEST_F(Simulador, RestartedOnTheSameFolderStillKnowsAcceptedNumbers) {
+    CarpetaTemporal carpeta("fe-sim-memoria");
+    const std::vector<std::string> opciones = {"--record",   (carpeta / "g").string(),
+                                               "--user",     SimuladorCompartido::kUsuario,
+                                               "--password", SimuladorCompartido::kClave};
+    std::string cufe;
+    for (int vez = 0; vez < 2; ++vez) {
+        ProcesoSimulador otro(opciones);
+        url_ = otro.url("/");
+        campos.proveedor = "FACTURA1";
+        campos.cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
+                        "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
+        ASSERT_EQ(clientes->HttpRest2.RestRequest("POST", url_, true, campos.cuerpo), 200);
+        campos.token = valor(clientes->HttpRest2.respuesta(), "\"token\" : \"");
+        ASSERT_EQ(factura(xml_factura("20")), 200);
+        if (vez == 0) {
+            cufe = valor(respuesta(), "\"cufe\" : \"");
+            EXPECT_EQ(valor(respuesta(), "\"StatusCode\" : \""), "00");
+        } else {
+            EXPECT_EQ(valor(respuesta(), "\"StatusCode\" : \""), "01");
+            EXPECT_EQ(valor(respuesta(), "\"cufe\" : \""), cufe);
+        }
+    }
+    EXPECT_TRUE(es_cufe(cufe));
+}
+
+TEST_F(Simulador, Factura1ChecksCredentialsTokenAndDocument) {
+    campos.proveedor = "FACTURA1";
+    campos.cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"otra\"}";
+    EXPECT_EQ(clientes->HttpRest2.RestRequest("POST", url_, true, campos.cuerpo), 401);
+
+    campos.token = "no-emitido";
+    EXPECT_EQ(factura(xml_factura("30")), 401);
+
+    autenticar();
+    ASSERT_EQ(factura(xml_factura("31"), "otra"), 200);
+    EXPECT_EQ(valor(respuesta(), "\"error\" : \""), "Usuario o contrasena invalidos");
+
+    ASSERT_EQ(factura("<Factura><Encabezado>"), 200);
+    EXPECT_EQ(valor(respuesta(), "\"error\" : \"").substr(0, 12), "XML invalido");
+    EXPECT_EQ(valor(respuesta(), "\"cufe\" : \""), "");
+}
+
+TEST_F(Simulador, DispapelesAcceptsWithCufeAndAuthorityDateAndTime) {
+    campos.proveedor = "DISPAPELES";
+    campos.cuerpo = documento_dispapeles(40);
+    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 200);
+    const std::string r = respuesta();
+    EXPECT_EQ(r.rfind("{\"estadoProceso\":1,", 0), 0u) << r;
+    EXPECT_TRUE(es_cufe(valor(r, "\"cufe\":\""))) << r;
+    EXPECT_NE(r.find("\\nFecFac: 2024-03-15\\nHorFac: 10:20:30-05:00\\n"), std::string::npos) << r;
+
+    campos.cuerpo = documento_dispapeles(41);
+    const auto p = campos.cuerpo.find(SimuladorCompartido::kClave);
+    campos.cuerpo.replace(p, std::string(SimuladorCompartido::kClave).size(), "otra");
+    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 401);
+    EXPECT_EQ(valor(respuesta(), "\"message\":\""), "Credenciales invalidas");
+
+    sim.control("rechazo");
+    campos.cuerpo = documento_dispapeles(42);
+    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 200);
+    EXPECT_EQ(respuesta().rfind("{\"estadoProceso\":0,\"descripcionProceso\":\"", 0), 0u);
+    EXPECT_EQ(veces(respuesta(), "\"descripcionMensaje\":\""), 2);
+}
+
+TEST_F(Simulador, PlemsiChecksTheBearerToken) {
+    const std::string url = sim.url("/api/ubl2.1/billing/invoice");
+    campos.proveedor = "PLEMSI";
+    campos.cuerpo = documento_plemsi(50);
+    campos.token_api = "otro";
+    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", url, true, campos.cuerpo), 401);
+
+    campos.token_api = SimuladorCompartido::kToken;
+    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url, true, campos.cuerpo), 200);
+    EXPECT_NE(respuesta().find("\"success\":true"), std::string::npos) << respuesta();
+    EXPECT_TRUE(es_cufe(valor(respuesta(), "\"cude\":\""))) << respuesta();
+
+    // The address runs the path into its last segment when AUTO_URL lacks the final "/".
+    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", sim.url("/api/ubl2.1billing/invoice"), true,
+                                              campos.cuerpo),
+              404);
+}
+
+}  // namespace
+}  // namespace fe::prueba

@@ -1,0 +1,173 @@
+#include "tools/sim/simulador.h"
+
+#include <algorithm>
+#include <iostream>
+#include <regex>
+
+#include "tools/sim/codificacion.h"
+#include "tools/sim/dispapeles.h"
+#include "tools/sim/plemsi.h"
+#include "tools/sim/servidor_tls.h"
+
+namespace fe::sim {
+namespace {
+
+constexpr std::string_view kPrefijoRedirigido = "/redirigido";
+constexpr std::size_t kTrozo = 64 * 1024;
+
+void escribir(const Respuesta& r, httplib::Response& res) {
+    res.status = r.estado;
+    for (const auto& [nombre, valor] : r.cabeceras) {
+        res.set_header(nombre, valor);
+    }
+    res.set_content(r.cuerpo, r.tipo);
+}
+
+// The headers and half of the body, then the connection is dropped.
+void escribir_cortada(const Respuesta& r, httplib::Response& res) {
+    res.status = r.estado;
+    auto cuerpo = std::make_shared<std::string>(r.cuerpo);
+    res.set_content_provider(cuerpo->size(), r.tipo,
+                             [cuerpo](size_t desde, size_t, httplib::DataSink& sumidero) {
+                                 const std::size_t mitad = cuerpo->size() / 2;
+                                 if (desde < mitad) {
+                                     sumidero.write(cuerpo->data() + desde, mitad - desde);
+                                 }
+                                 return false;
+                             });
+}
+
+// A JSON answer of exactly `tamano` bytes, written in pieces so that it is never held whole.
+void escribir_grande(long long tamano, httplib::Response& res) {
+    const std::string inicio = R"({"relleno":")";
+    const std::string fin = R"("})";
+    const auto total = static_cast<std::size_t>(
+        std::max<long long>(tamano, static_cast<long long>(inicio.size() + fin.size())));
+    res.status = 200;
+    res.set_content_provider(
+        total, "application/json",
+        [inicio, fin, total](size_t desde, size_t, httplib::DataSink& sumidero) {
+            std::string trozo;
+            for (std::size_t i = desde; i < total && trozo.size() < kTrozo; ++i) {
+                if (i < inicio.size()) {
+                    trozo += inicio[i];
+                } else if (i >= total - fin.size()) {
+                    trozo += fin[i - (total - fin.size())];
+                } else {
+                    trozo += 'x';
+                }
+            }
+            return sumidero.write(trozo.data(), trozo.size());
+        });
+}
+
+}  // namespace
+
+std::string servicio_de(const std::string& ruta) {
+    if (ruta == "/authV2") {
+        return "auth";
+    }
+    if (ruta == "/v2/factura") {
+        return "factura";
+    }
+    if (ruta == "/v2/archFACT") {
+        return "adjunto";
+    }
+    if (ruta == "/DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json") {
+        return "dispapeles";
+    }
+    static const std::regex plemsi("(.*/)?billing/invoice");
+    return std::regex_match(ruta, plemsi) ? "plemsi" : "";
+}
+
+Simulador::Simulador(Control base, std::optional<std::filesystem::path> archivo_control,
+                     std::optional<std::filesystem::path> carpeta_grabacion)
+    : base_(std::move(base)),
+      archivo_control_(std::move(archivo_control)),
+      grabacion_(std::move(carpeta_grabacion)),
+      factura1_(grabacion_) {}
+
+void Simulador::parar() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    parado_ = true;
+    despertar_.notify_all();
+}
+
+void Simulador::esperar(int segundos) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    despertar_.wait_for(lock, std::chrono::seconds(segundos), [this] { return parado_; });
+}
+
+Respuesta Simulador::responder(const std::string& servicio, const Peticion& p) {
+    if (servicio == "auth") {
+        return factura1_.autenticar(p);
+    }
+    if (servicio == "factura") {
+        return factura1_.factura(p);
+    }
+    if (servicio == "adjunto") {
+        return factura1_.adjunto(p);
+    }
+    if (servicio == "dispapeles") {
+        return atender_dispapeles(p, grabacion_);
+    }
+    return atender_plemsi(p, grabacion_);
+}
+
+void Simulador::atender(const httplib::Request& req, httplib::Response& res) {
+    grabacion_.guardar_peticion(ServidorTls::peticion_en_curso());
+
+    Control control;
+    try {
+        control = archivo_control_ ? leer_control(base_, *archivo_control_) : base_;
+    } catch (const std::exception& e) {
+        escribir(Respuesta{500, std::string("simulator control file: ") + e.what(), "text/plain"},
+                 res);
+        return;
+    }
+
+    const bool redirigida = req.path.rfind(kPrefijoRedirigido, 0) == 0;
+    const std::string ruta = redirigida ? req.path.substr(kPrefijoRedirigido.size()) : req.path;
+    const std::string servicio = servicio_de(ruta);
+    if (servicio.empty()) {
+        escribir(Respuesta{404, R"({"message":"Not found"})"}, res);
+        return;
+    }
+    if (req.method != "POST") {
+        escribir(Respuesta{405, R"({"message":"Method not allowed"})"}, res);
+        return;
+    }
+    const std::string escenario = escenario_para(control, servicio);
+    std::cerr << req.method << ' ' << req.path << " [" << escenario << "]" << std::endl;
+
+    if (escenario == "redirige" && !redirigida) {
+        Respuesta r{307, "", "text/plain"};
+        r.cabeceras.emplace_back("Location", std::string(kPrefijoRedirigido) + req.path);
+        escribir(r, res);
+        return;
+    }
+    if (escenario == "lento") {
+        esperar(control.demora);
+    }
+    if (escenario == "grande") {
+        escribir_grande(control.tamano, res);
+        return;
+    }
+    Respuesta r;
+    if (auto fija = respuesta_fija(escenario)) {
+        r = std::move(*fija);
+    } else {
+        r = responder(servicio, Peticion{req, control, escenario});
+    }
+    if (escenario == "gzip") {
+        r.cuerpo = comprimir_gzip(r.cuerpo);
+        r.cabeceras.emplace_back("Content-Encoding", "gzip");
+    }
+    if (escenario == "cortada") {
+        escribir_cortada(r, res);
+        return;
+    }
+    escribir(r, res);
+}
+
+}  // namespace fe::sim
