@@ -1,0 +1,83 @@
+#include "tests/schema/consulta_isql.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/support/carpeta_temporal.h"
+
+namespace fe::prueba {
+
+std::string citar_shell(const std::string& texto) {
+    std::string r = "'";
+    for (char c : texto) {
+        if (c == '\'') {
+            r += "'\\''";
+        } else {
+            r += c;
+        }
+    }
+    return r + "'";
+}
+
+Salida ejecutar(const std::string& comando) {
+    Salida salida;
+    FILE* p = popen((comando + " 2>&1").c_str(), "r");
+    if (p == nullptr) {
+        throw std::runtime_error("cannot run " + comando);
+    }
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
+        salida.texto.append(buf, n);
+    }
+    int estado = pclose(p);
+    salida.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return salida;
+}
+
+std::vector<std::string> partir(const std::string& texto, char separador) {
+    std::vector<std::string> partes;
+    std::string parte;
+    std::istringstream in(texto);
+    while (std::getline(in, parte, separador)) {
+        partes.push_back(parte);
+    }
+    if (!texto.empty() && texto.back() == separador) {
+        partes.emplace_back();
+    }
+    return partes;
+}
+
+std::string salida_isql(const std::filesystem::path& base, const std::string& sql) {
+    CarpetaTemporal dir("fe-consulta");
+    std::filesystem::path script = dir / "consulta.sql";
+    std::string literal;
+    for (char c : base.string()) {
+        literal += c;
+        if (c == '\'') {
+            literal += '\'';
+        }
+    }
+    escribir_archivo(script, "CONNECT '" + literal + "' USER 'SYSDBA';\n" + sql + "\n");
+    Salida salida = ejecutar("isql-fb -q -b -ch UTF8 -i " + citar_shell(script.string()));
+    if (salida.estado != 0) {
+        throw std::runtime_error("isql-fb failed:\n" + salida.texto);
+    }
+    return salida.texto;
+}
+
+std::vector<std::string> consultar(const std::filesystem::path& base, const std::string& sql) {
+    std::vector<std::string> filas;
+    for (std::string& linea : partir(salida_isql(base, sql), '\n')) {
+        if (!linea.empty() && linea.front() == '@') {
+            linea.erase(linea.find_last_not_of(" \r") + 1);
+            filas.push_back(linea.substr(1));
+        }
+    }
+    return filas;
+}
+
+}  // namespace fe::prueba

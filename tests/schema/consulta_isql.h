@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fe::prueba {
+
+// Runs SQL text with isql-fb (embedded, SYSDBA, UTF-8 output) against a database file and returns
+// the output lines that begin with "@", without the marker and without trailing blanks. Queries
+// mark the rows they want read by selecting one text column that starts with "@". Throws with
+// isql's output when it fails.
+std::vector<std::string> consultar(const std::filesystem::path& base, const std::string& sql);
+
+// The whole output of isql-fb for SQL text run against a database file (for SET PLAN output).
+std::string salida_isql(const std::filesystem::path& base, const std::string& sql);
+
+// Output and exit status of a shell command, standard error included.
+struct Salida {
+    int estado = 0;
+    std::string texto;
+};
+Salida ejecutar(const std::string& comando);
+
+// A text quoted for the shell.
+std::string citar_shell(const std::string& texto);
+
+// Splits a text at every separator.
+std::vector<std::string> partir(const std::string& texto, char separador);
+
+}  // namespace fe::prueba
