@@ -33,9 +33,17 @@ scripts="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$destino/datos/001"
 datos="$(cd "$destino/datos" && pwd)"
 
-# The path goes inside an SQL string literal: double any single quote.
+# The path as isql takes it in CONNECT and CREATE DATABASE. isql reads those two statements
+# itself and does not undo doubled quotes, so a path with a single quote goes in double quotes.
 literal() {
-    printf "'%s'" "${1//\'/\'\'}"
+    case "$1" in
+        *\'*\"* | *\"*\'*)
+            echo "$(basename "$0"): cannot use a path with both kinds of quote: $1" >&2
+            exit 2
+            ;;
+        *\'*) printf '"%s"' "$1" ;;
+        *) printf "'%s'" "$1" ;;
+    esac
 }
 
 # Makes a new database at $1 and runs the given script files against it, in order. Forced
@@ -44,14 +52,15 @@ literal() {
 # scripts are UTF-8; the UTF8 connection makes their accented texts land in the database as
 # WIN1252.
 crear() {
-    local base="$1"
+    local base="$1" ruta
     shift
+    ruta="$(literal "$base")"
     rm -f "$base"
     printf "CREATE DATABASE %s USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n" \
-        "$(literal "$base")" | isql-fb -q -b -sqldialect 3
+        "$ruta" | isql-fb -q -b -sqldialect 3
     gfix -write async "$base" -user SYSDBA
     {
-        printf "SET SQL DIALECT 3;\nCONNECT %s USER 'SYSDBA';\n" "$(literal "$base")"
+        printf "SET SQL DIALECT 3;\nCONNECT %s USER 'SYSDBA';\n" "$ruta"
         for script in "$@"; do
             cat "$scripts/$script"
             echo
