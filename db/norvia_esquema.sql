@@ -83,15 +83,15 @@ CREATE TABLE FORMAS_PAGO (
 );
 CREATE INDEX IX_FORMAS_PAGO_NOM ON FORMAS_PAGO (FOPA_NOM);
 
--- VAT rates. Codes stay within 0..8: the invoice print procedure has one SUMAn/IVAn pair per code
--- 1..8 and SUMAEX for code 0. TAIV_EXCLUIDO "S" marks a rate for goods excluded from VAT.
+-- VAT rates. The ERP keeps codes within 0..8: the invoice print procedure has one SUMAn/IVAn pair
+-- per code 1..8 and SUMAEX for code 0. No constraint enforces the range. TAIV_EXCLUIDO "S" marks
+-- a rate for goods excluded from VAT.
 CREATE TABLE TARIFA_IVA (
     TAIV_COD      SMALLINT NOT NULL,
     TAIV_NOMBRE   VARCHAR(40),
     TAIV_PORC     NUMERIC(5,2) DEFAULT 0 NOT NULL,
     TAIV_EXCLUIDO CHAR(1) DEFAULT 'N' NOT NULL,
-    CONSTRAINT PK_TARIFA_IVA PRIMARY KEY (TAIV_COD),
-    CONSTRAINT CK_TARIFA_IVA_COD CHECK (TAIV_COD BETWEEN 0 AND 8)
+    CONSTRAINT PK_TARIFA_IVA PRIMARY KEY (TAIV_COD)
 );
 
 CREATE TABLE FAMILIAS (
