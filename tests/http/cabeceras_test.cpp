@@ -15,6 +15,10 @@ struct CasoComas {
     std::string esperado;
 };
 
+void PrintTo(const CasoComas& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.lineas);
+}
+
 class TextoComas : public ::testing::TestWithParam<CasoComas> {};
 
 TEST_P(TextoComas, QuotesOnlyLinesWithBlankCommaOrQuote) {
@@ -61,6 +65,10 @@ struct CasoRedireccion {
     std::string location;
     std::string esperado;
 };
+
+void PrintTo(const CasoRedireccion& c, std::ostream* os) {
+    *os << c.url << " + " << c.destino << " + " << c.location;
+}
 
 class Redireccion : public ::testing::TestWithParam<CasoRedireccion> {};
 

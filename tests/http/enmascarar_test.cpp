@@ -12,6 +12,10 @@ struct Caso {
     std::string esperado;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.texto);
+}
+
 class Enmascarar : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Enmascarar, ReplacesTheSecretWithFourAsterisks) {

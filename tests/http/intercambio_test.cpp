@@ -24,6 +24,10 @@ struct CasoCabeceras {
     std::vector<std::string> esperadas;  // "{PORT}" stands for the simulator's port
 };
 
+void PrintTo(const CasoCabeceras& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
 class CabecerasEnElCable : public IntercambioPrueba,
                            public ::testing::WithParamInterface<CasoCabeceras> {};
 
@@ -114,6 +118,10 @@ struct CasoSinLinea {
     std::string operacion;
     bool autenticacion;
 };
+
+void PrintTo(const CasoSinLinea& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class SinLineaDePeticion : public IntercambioPrueba,
                            public ::testing::WithParamInterface<CasoSinLinea> {};

@@ -155,5 +155,35 @@ TEST_F(Simulador, PlemsiChecksTheBearerToken) {
               404);
 }
 
+// Accepted answers written the ways that the channels must not recognise.
+TEST_F(Simulador, AcceptedAnswersWithOtherSpacing) {
+    autenticar();
+    sim.control("sin-blancos");
+    ASSERT_EQ(factura(xml_factura("60")), 200);
+    EXPECT_TRUE(std::regex_match(
+        respuesta(), std::regex(R"(\{"error":"","StatusCode":"00","cufe":"[0-9a-f]{96}"\})")))
+        << respuesta();
+
+    sim.control("con-blanco");
+    campos.proveedor = "DISPAPELES";
+    campos.cuerpo = documento_dispapeles(60);
+    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 200);
+    EXPECT_EQ(respuesta().rfind("{\"estadoProceso\": 1,\"descripcionProceso\":\"", 0), 0u)
+        << respuesta();
+
+    campos.proveedor = "PLEMSI";
+    campos.token_api = SimuladorCompartido::kToken;
+    campos.cuerpo = documento_plemsi(60);
+    ASSERT_EQ(
+        clientes->HttpRest1.RestRequest("POST", sim.url("/billing/invoice"), true, campos.cuerpo),
+        201);
+    EXPECT_EQ(respuesta().rfind("{\"success\": true,\"message\":\"", 0), 0u) << respuesta();
+
+    sim.control("rechazo99");
+    EXPECT_EQ(
+        clientes->HttpRest1.RestRequest("POST", sim.url("/billing/invoice"), true, campos.cuerpo),
+        500);
+}
+
 }  // namespace
 }  // namespace fe::prueba

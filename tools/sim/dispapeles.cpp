@@ -91,7 +91,12 @@ Respuesta atender_dispapeles(const Peticion& p, Grabacion& grabacion) {
     }
     const std::string cufe = calcular_cufe(datos);
     grabacion.aceptar(kProveedor, datos.numero, cufe);
-    return aceptado(datos, cufe, hora, "Documento procesado correctamente");
+    Respuesta r = aceptado(datos, cufe, hora, "Documento procesado correctamente");
+    if (p.escenario == "con-blanco") {
+        // Accepted, with a blank after the colon of the state.
+        r.cuerpo.replace(0, 17, "{\"estadoProceso\": ");
+    }
+    return r;
 }
 
 }  // namespace fe::sim

@@ -130,6 +130,10 @@ Respuesta Factura1::factura(const Peticion& p) {
         return existente(datos.numero, cufe, "01");
     }
     grabacion_.aceptar(kProveedor, datos.numero, cufe);
+    if (p.escenario == "sin-blancos") {
+        // Accepted, but written without the blanks around the colons that the keys carry.
+        return Respuesta{200, "{\"error\":\"\",\"StatusCode\":\"00\",\"cufe\":\"" + cufe + "\"}"};
+    }
     return factura1(200, {{"error", ""},
                           {"StatusCode", "00"},
                           {"cufe", cufe},

@@ -62,11 +62,17 @@ Respuesta atender_plemsi(const Peticion& p, Grabacion& grabacion) {
     if (!anterior) {
         grabacion.aceptar(kProveedor, datos.numero, cude);
     }
-    return Respuesta{200, compacto({{"success", true},
-                                    {"message", anterior ? "El documento ya fue procesado"
-                                                         : "Documento procesado correctamente"},
-                                    {"number", datos.numero},
-                                    {"cude", cude}})};
+    Respuesta r{200, compacto({{"success", true},
+                               {"message", anterior ? "El documento ya fue procesado"
+                                                    : "Documento procesado correctamente"},
+                               {"number", datos.numero},
+                               {"cude", cude}})};
+    if (p.escenario == "con-blanco") {
+        // Created (201), with a blank after the colon of the success member.
+        r.estado = 201;
+        r.cuerpo.replace(0, 11, "{\"success\": ");
+    }
+    return r;
 }
 
 }  // namespace fe::sim

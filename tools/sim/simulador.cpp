@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <regex>
+#include <set>
 
 #include "tools/sim/codificacion.h"
 #include "tools/sim/dispapeles.h"
@@ -59,6 +60,38 @@ void escribir_grande(long long tamano, httplib::Response& res) {
             }
             return sumidero.write(trozo.data(), trozo.size());
         });
+}
+
+bool escenario_conocido(const std::string& e) {
+    static const std::set<std::string> conocidos = {"acepta",
+                                                    "redirige",
+                                                    "lento",
+                                                    "gzip",
+                                                    "cortada",
+                                                    "grande",
+                                                    "pdf",
+                                                    "estado-401",
+                                                    "estado-401-binario",
+                                                    "estado-422",
+                                                    "estado-422-errores",
+                                                    "estado-500",
+                                                    "error-mensaje",
+                                                    "estado-502",
+                                                    "estado-502-mensaje",
+                                                    "auth-rechazada",
+                                                    "sin-token",
+                                                    "existente",
+                                                    "existente-02",
+                                                    "intermitencia",
+                                                    "rechazo-99",
+                                                    "rechazo-99-sin-descripcion",
+                                                    "error-texto",
+                                                    "sin-cufe",
+                                                    "sin-blancos",
+                                                    "rechazo",
+                                                    "sin-estado",
+                                                    "con-blanco"};
+    return conocidos.count(e) > 0;
 }
 
 }  // namespace
@@ -138,6 +171,11 @@ void Simulador::atender(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     const std::string escenario = escenario_para(control, servicio);
+    if (!escenario_conocido(escenario)) {
+        // A misspelt scenario must not pass for an accepted document.
+        escribir(Respuesta{500, "simulator: unknown scenario " + escenario, "text/plain"}, res);
+        return;
+    }
     std::cerr << req.method << ' ' << req.path << " [" << escenario << "]" << std::endl;
 
     if (escenario == "redirige" && !redirigida) {

@@ -16,15 +16,32 @@
 namespace fe::sim {
 
 // Records each request, picks the service by its path and the scenario from the control, and
-// writes the answer, applying the scenarios that concern the transport:
-//   redirige  307 to "/redirigido" + the path, which then answers normally
-//   lento     the answer waits `demora` seconds
-//   gzip      the answer is sent gzip-compressed
-//   cortada   the connection is closed halfway through the answer
-//   grande    an answer of `tamano` bytes
-//   pdf, estado-401, estado-401-binario, estado-422, estado-422-errores, estado-500,
-//   error-mensaje, estado-502, estado-502-mensaje   fixed answers
-// Everything else is the service's own (see factura1.h, dispapeles.h, plemsi.h).
+// writes the answer. Scenarios (an unknown name is answered with 500 and its name); a scenario
+// that does not concern a service leaves it answering as "acepta":
+//
+// For every service:
+//   acepta          the service's own checks and answers (see factura1.h, dispapeles.h, plemsi.h)
+//   redirige        307 to "/redirigido" + the path, which then answers normally
+//   lento           the answer waits `demora` seconds
+//   gzip            the answer is sent gzip-compressed
+//   cortada         the connection is closed halfway through the answer
+//   grande          a JSON answer of `tamano` bytes
+//   pdf             200 with application/pdf
+//   estado-401      401 {"message":...};  estado-401-binario: the same as application/octet-stream
+//   estado-422      422 {"message":...,"errors":{...}};  estado-422-errores: only "errors"
+//   estado-500      500 plain text;  error-mensaje: 500 {"ErrorMessage":{"string":[...]}}
+//   estado-502      502 HTML;  estado-502-mensaje: 502 {"ErrorMessage":{"string":[...]}}
+// FACTURA1 sign-in (only when named for it, or these two):
+//   auth-rechazada  401;  sin-token: 200 without the token key
+// FACTURA1 invoice:
+//   existente       "Factura existente ..." with StatusCode "01" and the CUFE;  existente-02: "02"
+//   intermitencia   StatusCode "666";  rechazo-99: "99" with a descripcion holding &quot;
+//   rechazo-99-sin-descripcion;  error-texto: an error text;  sin-cufe: "00" with an empty cufe
+//   sin-blancos     accepted, the keys written without blanks around the colon
+// FACTURA1 attachment:  rechazo: an "Error" text
+// DISPAPELES:  rechazo (estadoProceso 0 with descripcionMensaje entries), sin-estado, sin-cufe,
+//   con-blanco (accepted, "estadoProceso": 1)
+// PLEMSI:  rechazo ("success":false), sin-cufe (no "cude"), con-blanco (201, "success": true)
 class Simulador {
   public:
     Simulador(Control base, std::optional<std::filesystem::path> archivo_control,
