@@ -21,7 +21,7 @@ const char* const kNoEncontrada = "No se encontr\xF3 la configuraci\xF3n ";
 
 // A company database with an empty CONFIGURACION table that each test fills with its rows.
 class Configuracion : public ::testing::Test {
-  protected:
+protected:
     Configuracion() : reloj_({{2024, 1, 1}, {0, 0, 0, 0}}), fdm_(ui_, Ajustes{}, reloj_) {
         prueba::crear_bases(dir_.ruta(), prueba::Datos::vacias);
     }

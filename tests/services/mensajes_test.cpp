@@ -23,7 +23,7 @@ using prueba::UiGrabadora;
 using Eventos = std::vector<std::string>;
 
 class Mensajes : public ::testing::Test {
-  protected:
+protected:
     Mensajes()
         : instalacion_(dir_ / "Norvia"),
           registro_(dir_ / "registro.ini", instalacion_.string()),

@@ -22,14 +22,14 @@ const char* const kMensajeSinClave =
 
 // Points ORDAL_REGISTRO at a file written by hand, for the cases RegistroPrueba cannot write.
 class RegistroManual {
-  public:
+public:
     RegistroManual(const CarpetaTemporal& dir, const std::string& texto)
         : base_(dir / "base.ini", "") {
         escribir_archivo(dir / "manual.ini", texto);
         setenv("ORDAL_REGISTRO", (dir / "manual.ini").c_str(), 1);
     }
 
-  private:
+private:
     RegistroPrueba base_;  // restores the variable afterwards
 };
 

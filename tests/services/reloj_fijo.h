@@ -6,11 +6,11 @@ namespace fe::prueba {
 
 // A clock stopped at one moment, so that log lines can be compared byte for byte.
 class RelojFijo : public Reloj {
-  public:
+public:
     explicit RelojFijo(FechaHora momento) : momento_(momento) {}
     FechaHora ahora() const override { return momento_; }
 
-  private:
+private:
     FechaHora momento_;
 };
 

@@ -14,7 +14,7 @@ using prueba::CarpetaTemporal;
 using prueba::escribir_archivo;
 
 class Rutas : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::create_directories(dir_ / "Facturacion" / "Sub");
         escribir_archivo(dir_ / "Facturacion" / "LOGREST.TXT", "x");
