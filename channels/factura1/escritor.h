@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fe::factura1 {
+
+// The document file, written sequentially: every element is one line of fixed opening text,
+// value and closing text, ended by CR LF. Bytes are written as they are given (the code page of
+// the database texts); nothing is escaped or converted here.
+class Escritor {
+  public:
+    // Creates the file, or truncates it when it exists. Throws when it cannot be created.
+    explicit Escritor(const std::filesystem::path& archivo);
+    ~Escritor();
+    Escritor(const Escritor&) = delete;
+    Escritor& operator=(const Escritor&) = delete;
+
+    // A whole line: the text and CR LF.
+    void linea(std::string_view texto);
+    // One element on one line: opening text, value, closing text, CR LF.
+    void elemento(std::string_view apertura, std::string_view valor, std::string_view cierre);
+    // Text without ending the line (an element whose value spreads over several lines).
+    void texto(std::string_view texto);
+
+    // Flushes and closes the file. Throws when a write failed.
+    void cerrar();
+
+  private:
+    std::filesystem::path archivo_;
+    std::FILE* f_ = nullptr;
+    bool error_ = false;
+};
+
+}  // namespace fe::factura1
