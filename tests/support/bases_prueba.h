@@ -5,8 +5,9 @@
 
 namespace fe::prueba {
 
-// Fresh ERP databases for a test, made by db/create-databases.sh. The script runs once per test
-// program (into a template folder); each call then copies the files, which takes milliseconds.
+// Fresh ERP databases for a test, made by db/create-databases.sh. The script runs once per
+// build folder and day (into a template folder shared by the test processes); each call then
+// copies the files, which takes milliseconds.
 // The result holds DIR/datos/general.fdb and DIR/datos/001/norvia.fdb.
 enum class Datos { fixture, vacias };
 void crear_bases(const std::filesystem::path& destino, Datos datos = Datos::fixture);
