@@ -141,6 +141,21 @@ bool Tfremesa::Enteratab(QObject* control, const QKeyEvent& tecla) {
     return false;
 }
 
+// Tab leaves a date picker for the next control, as in the ERP's other windows, instead of
+// walking the date's sections (the arrow keys do that).
+bool Tfremesa::saltar_fecha(QWidget* control, const QKeyEvent& tecla) {
+    const bool tab = tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab;
+    if (!tab || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        return false;
+    }
+    if (control != EFecIni && control != EFecfin) {
+        return false;
+    }
+    const bool atras = tecla.key() == Qt::Key_Backtab || (tecla.modifiers() & Qt::ShiftModifier);
+    focusNextPrevChild(!atras);
+    return true;
+}
+
 void Tfremesa::CiaExit() {
     if (ocupado_) {
         // Signing in again in the middle of a run would swap its database under it.
@@ -224,6 +239,9 @@ bool Tfremesa::eventFilter(QObject* objeto, QEvent* evento) {
             const auto& tecla = *static_cast<QKeyEvent*>(evento);
             FormKeyDown(tecla);
             if (Enteratab(objeto, tecla)) {
+                return true;
+            }
+            if (saltar_fecha(control, tecla)) {
                 return true;
             }
             if (control == CboAgencia && !tecla.text().isEmpty() && tecla.text().at(0).isPrint()) {

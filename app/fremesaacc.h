@@ -77,6 +77,7 @@ class Tfremesa : public QWidget, public Ui, public VistaIngreso, public Temporiz
     void FormActivate();
     void FormKeyDown(const QKeyEvent& tecla);
     bool Enteratab(QObject* control, const QKeyEvent& tecla);
+    bool saltar_fecha(QWidget* control, const QKeyEvent& tecla);
     void CiaExit();
     void CboAgenciaChange();
     void SpeedButton3Click();

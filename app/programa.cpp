@@ -22,6 +22,7 @@ int programa(int argc, char** argv) {
     }
 
     elegir_plataforma();
+    silenciar_avisos_qt();
     // Qt sees only the program name: it would take positional parameters such as "-reverse"
     // (a password, say) for its own options and remove them.
     int qt_argc = 1;

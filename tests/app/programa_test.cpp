@@ -1,0 +1,182 @@
+// The real envio-fe program, run as the ERP runs it: its command line, its exit status, what it
+// writes to standard error and to its logs, with no display.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <thread>
+
+#include "tests/support/bases_prueba.h"
+#include "tests/support/carpeta_temporal.h"
+
+namespace fe {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Resultado {
+    int estado = -1;
+    std::string salida;
+    std::string error;
+};
+
+// Runs the program with the given arguments and environment changes (nullopt removes a
+// variable); gives up after 60 s.
+Resultado ejecutar(const fs::path& programa, const std::vector<std::string>& args,
+                   const std::map<std::string, std::optional<std::string>>& entorno,
+                   const fs::path& carpeta) {
+    const fs::path salida = carpeta / "stdout.txt";
+    const fs::path error = carpeta / "stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(salida.c_str(), "w", stdout) || !freopen(error.c_str(), "w", stderr)) {
+            _exit(126);
+        }
+        for (const auto& [nombre, valor] : entorno) {
+            if (valor) {
+                setenv(nombre.c_str(), valor->c_str(), 1);
+            } else {
+                unsetenv(nombre.c_str());
+            }
+        }
+        std::vector<char*> argv{const_cast<char*>(programa.c_str())};
+        for (const auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(programa.c_str(), argv.data());
+        _exit(127);
+    }
+    Resultado r;
+    int estado = 0;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &estado, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limite) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &estado, 0);
+            ADD_FAILURE() << "the program did not end";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    r.salida = prueba::leer_archivo(salida);
+    r.error = prueba::leer_archivo(error);
+    return r;
+}
+
+class ProgramaTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A copy of the program in its own folder, where it keeps ERRORESREMESA.TXT.
+        fs::create_directories(dir / "bin");
+        fs::copy_file(FE_ENVIO_FE, programa);
+        prueba::crear_bases(dir.ruta());
+        prueba::escribir_archivo(dir / "registro.ini",
+                                 "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\n"
+                                 "Directorio=" +
+                                     (dir / "erp").string() + "\n");
+        fs::create_directories(dir / "erp");
+    }
+
+    // Without a display, as in a service or over SSH: the program must choose offscreen itself.
+    Resultado correr(const std::vector<std::string>& args) {
+        return ejecutar(programa, args,
+                        {{"ORDAL_REGISTRO", (dir / "registro.ini").string()},
+                         {"DISPLAY", std::nullopt},
+                         {"WAYLAND_DISPLAY", std::nullopt},
+                         {"QT_QPA_PLATFORM", std::nullopt}},
+                        dir.ruta());
+    }
+
+    std::vector<std::string> desatendido(const std::string& compania) const {
+        return {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", compania, "1", "x"};
+    }
+
+    std::string log_errores() const {
+        return fs::exists(dir / "bin/ERRORESREMESA.TXT")
+                   ? prueba::leer_archivo(dir / "bin/ERRORESREMESA.TXT")
+                   : std::string();
+    }
+
+    prueba::CarpetaTemporal dir{"fe-programa"};
+    fs::path programa = dir / "bin/envio-fe";
+};
+
+TEST_F(ProgramaTest, HelpAndVersionPrintAndEnd) {
+    Resultado ayuda = correr({"--help"});
+    EXPECT_EQ(ayuda.estado, 0);
+    EXPECT_EQ(ayuda.salida.rfind("Usage: envio-fe", 0), 0u) << ayuda.salida;
+    EXPECT_NE(ayuda.salida.find("--once"), std::string::npos);
+
+    Resultado version = correr({"--version"});
+    EXPECT_EQ(version.estado, 0);
+    EXPECT_TRUE(std::regex_match(version.salida, std::regex("envio-fe [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.salida;
+}
+
+TEST_F(ProgramaTest, OnceWithFiveParametersSignsInRunsAndEnds) {
+    // A missing setting shows its error box: without a display it goes to standard error and the
+    // sign-in goes on.
+    prueba::ejecutar_isql(prueba::ruta_compania(dir.ruta()),
+                          "DELETE FROM CONFIGURACION WHERE CONF_PROPIEDAD = 'DV NIT DE LA "
+                          "COMPANIA';");
+
+    Resultado r = correr(desatendido("001"));
+
+    EXPECT_EQ(r.estado, 0) << r.error;
+    EXPECT_NE(r.error.find("envio-fe: error: No se encontró la configuración DV NIT DE LA "
+                           "COMPANIA\n"),
+              std::string::npos)
+        << r.error;
+    EXPECT_EQ(log_errores(), "");
+}
+
+TEST_F(ProgramaTest, AnErrorThatEndsTheRunGoesToStandardErrorTheRunLogAndTheExitStatus) {
+    prueba::ejecutar_isql(prueba::ruta_compania(dir.ruta()),
+                          "UPDATE AUTORIZACIONES SET AUTO_INICIAL = 'uno' WHERE PREF_PRE = 'FE';");
+
+    Resultado r = correr(desatendido("001"));
+
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.error.find("envio-fe: error: "), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("uno"), std::string::npos) << r.error;
+    const std::string log = log_errores();
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("^[0-9]{4}/[0-9]{2}/[0-9]{2},[0-9]{2}:[0-9]{2}:[0-9]{2},.*uno.*\r\n$")))
+        << log;
+}
+
+TEST_F(ProgramaTest, ASignInThatFailsEndsWithStatusOneAndNoRun) {
+    Resultado r = correr(desatendido("009"));
+
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.error.find("envio-fe: error: No existe la compañía 009"), std::string::npos)
+        << r.error;
+    EXPECT_EQ(log_errores(), "");
+}
+
+TEST_F(ProgramaTest, OnceWithoutTheFifthParameterEndsWithoutSigningIn) {
+    Resultado r = correr({"--once", "no-existe", "SYSDBA", "clave", "001"});
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.error.find("envio-fe:"), std::string::npos) << r.error;
+}
+
+TEST_F(ProgramaTest, WithoutTheRegistryKeyTheMessageGoesToStandardError) {
+    prueba::escribir_archivo(dir / "registro.ini", "");
+    Resultado r = correr({"--once"});
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_NE(r.error.find("envio-fe: No se encontró la Clave "
+                           "HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\Directorio\n"),
+              std::string::npos)
+        << r.error;
+}
+
+}  // namespace
+}  // namespace fe

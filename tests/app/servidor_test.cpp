@@ -1,0 +1,98 @@
+// The sign-in and the run against a running Firebird server ("localhost:/path"), as the ERP
+// installations that keep their databases on a server use them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "app/ingreso.h"
+#include "run/envio.h"
+#include "run/http/clientes_http.h"
+#include "services/db/error.h"
+#include "services/dm.h"
+#include "tests/app/servidor_firebird.h"
+#include "tests/app/vista_grabadora.h"
+#include "tests/run/canal_grabador.h"
+#include "tests/support/ui_grabadora.h"
+
+namespace fe {
+namespace {
+
+class TemporizadorNulo : public Temporizador {
+  public:
+    void encender() override { encendido = true; }
+    void apagar() override { encendido = false; }
+    bool encendido = true;
+};
+
+class ServidorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string impedimento = prueba::ServidorFirebird::impedimento();
+        if (!impedimento.empty()) {
+            GTEST_SKIP() << impedimento;
+        }
+        servidor = std::make_unique<prueba::ServidorFirebird>();
+    }
+
+    DatosIngreso datos(const std::string& clave, const std::string& compania = "001") const {
+        return DatosIngreso{servidor->entrada(), "SYSDBA", clave, compania};
+    }
+
+    std::unique_ptr<prueba::ServidorFirebird> servidor;
+    prueba::UiGrabadora ui;
+    prueba::VistaGrabadora vista{ui};
+    Reloj reloj;
+    Tfdm fdm{ui, Ajustes{}, reloj};
+    CamposVentana campos;
+    Ingreso ingreso{fdm, campos, ui, vista};
+};
+
+TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
+    ingreso.CiaExit(datos(servidor->clave()));
+
+    EXPECT_EQ(fdm.ConGeneral.parametro("Database"), servidor->entrada() + "/datos/general.fdb");
+    EXPECT_TRUE(fdm.Norvia.conectada());
+    EXPECT_EQ(campos.nit_compania, "900555123");
+    EXPECT_EQ(vista.agencias.size(), 3u);
+    EXPECT_TRUE(vista.envio_habilitado);
+
+    ClientesHttp http{campos, Ajustes{}};
+    prueba::CanalesGrabadores canales;
+    TemporizadorNulo Timer1;
+    Envio envio{fdm, campos, ui, Timer1, canales.canales(), http.HttpRest1, http.HttpRest2};
+    const Fecha hoy = reloj.ahora().fecha;
+    envio.SpeedButton3Click(DatosEnvio{hoy, hoy, "SYSDBA"});
+
+    std::map<std::string, std::string> enviadas;
+    for (const auto& e : canales.entregas) {
+        enviadas[e.fila.pref_pre + e.fila.fact_numero] = e.canal;
+    }
+    EXPECT_EQ(enviadas, (std::map<std::string, std::string>{{"FE101", "FACTURA1"},
+                                                            {"FE102", "FACTURA1"},
+                                                            {"HK501", "HKA"},
+                                                            {"DP2001", "DISPAPELES"},
+                                                            {"PL3001", "PLEMSI"}}));
+    EXPECT_TRUE(Timer1.encendido);
+}
+
+TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgressPanel) {
+    struct Caso {
+        std::string clave;
+        std::string compania;
+    };
+    const Caso casos[] = {{"no-es-la-clave", "001"}, {servidor->clave(), "002"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.compania);
+        ui.eventos.clear();
+        EXPECT_THROW(ingreso.CiaExit(datos(c.clave, c.compania)), db::Error);
+        EXPECT_TRUE(ui.progreso_visible);
+        EXPECT_EQ(ui.progreso, "Conectando a la base de datos " + c.compania + " ...");
+        EXPECT_FALSE(fdm.Norvia.conectada());
+        EXPECT_FALSE(vista.envio_habilitado);
+        EXPECT_EQ(ui.eventos.size(), 2u);  // the progress panel and its repaint, nothing more
+    }
+}
+
+}  // namespace
+}  // namespace fe
