@@ -8,7 +8,7 @@ namespace fe {
 namespace {
 
 class Compartido {
-  public:
+public:
     Compartido() {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             throw std::runtime_error("libcurl could not be initialised");
@@ -28,7 +28,7 @@ class Compartido {
 
     CURLSH* share() const { return share_; }
 
-  private:
+private:
     // The program has one thread, but the lock keeps the share sound should a client ever be used
     // from another one.
     static void bloquear(CURL*, curl_lock_data dato, curl_lock_access, void* yo) {

@@ -22,25 +22,18 @@ char minuscula(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool coincide_sin_caso(std::string_view texto, std::size_t pos, std::string_view patron) {
-    if (pos + patron.size() > texto.size()) {
-        return false;
+// The text in lower case, byte for byte, so that positions in it are positions in the text and the
+// searches below can use the library's fast find.
+std::string en_minusculas(std::string_view texto) {
+    std::string r(texto);
+    for (char& c : r) {
+        c = minuscula(c);
     }
-    for (std::size_t i = 0; i < patron.size(); ++i) {
-        if (minuscula(texto[pos + i]) != minuscula(patron[i])) {
-            return false;
-        }
-    }
-    return true;
+    return r;
 }
 
-std::size_t buscar_sin_caso(std::string_view texto, std::string_view patron, std::size_t desde) {
-    for (std::size_t i = desde; i + patron.size() <= texto.size(); ++i) {
-        if (coincide_sin_caso(texto, i, patron)) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
+bool coincide_sin_caso(std::string_view minusculas, std::size_t pos, std::string_view patron) {
+    return minusculas.compare(pos, patron.size(), patron) == 0;
 }
 
 std::size_t saltar_blancos(std::string_view t, std::size_t i, bool saltos_de_linea) {
@@ -53,13 +46,14 @@ std::size_t saltar_blancos(std::string_view t, std::size_t i, bool saltos_de_lin
 
 // Header values: up to the end of the line, or up to a double quote that is not doubled (the end
 // of the line's field in a comma text).
-void tramos_de_cabecera(std::string_view t, std::vector<Tramo>& tramos) {
+void tramos_de_cabecera(std::string_view t, std::string_view minusculas,
+                        std::vector<Tramo>& tramos) {
     constexpr std::string_view kNombre = "authorization:";
-    for (std::size_t p = buscar_sin_caso(t, kNombre, 0); p != std::string_view::npos;
-         p = buscar_sin_caso(t, kNombre, p + 1)) {
+    for (std::size_t p = minusculas.find(kNombre); p != std::string_view::npos;
+         p = minusculas.find(kNombre, p + 1)) {
         std::size_t i = saltar_blancos(t, p + kNombre.size(), false);
         for (std::string_view esquema : {std::string_view("bearer "), std::string_view("basic ")}) {
-            if (coincide_sin_caso(t, i, esquema)) {
+            if (coincide_sin_caso(minusculas, i, esquema)) {
                 i = saltar_blancos(t, i + esquema.size(), false);
                 break;
             }
@@ -80,10 +74,10 @@ void tramos_de_cabecera(std::string_view t, std::vector<Tramo>& tramos) {
 }
 
 // JSON members: a string value between its quotes, or a bare value up to its delimiter.
-void tramos_de_json(std::string_view t, std::vector<Tramo>& tramos) {
+void tramos_de_json(std::string_view t, std::string_view minusculas, std::vector<Tramo>& tramos) {
     for (std::string_view nombre : kMiembrosSecretos) {
-        for (std::size_t p = buscar_sin_caso(t, nombre, 0); p != std::string_view::npos;
-             p = buscar_sin_caso(t, nombre, p + 1)) {
+        for (std::size_t p = minusculas.find(nombre); p != std::string_view::npos;
+             p = minusculas.find(nombre, p + 1)) {
             std::size_t i = saltar_blancos(t, p + nombre.size(), true);
             if (i >= t.size() || t[i] != ':') {
                 continue;
@@ -120,9 +114,10 @@ void reemplazar_todos(std::string& texto, const std::string& valor) {
 }  // namespace
 
 std::string enmascarar_credenciales(std::string_view texto) {
+    const std::string minusculas = en_minusculas(texto);
     std::vector<Tramo> tramos;
-    tramos_de_cabecera(texto, tramos);
-    tramos_de_json(texto, tramos);
+    tramos_de_cabecera(texto, minusculas, tramos);
+    tramos_de_json(texto, minusculas, tramos);
     std::sort(tramos.begin(), tramos.end(),
               [](const Tramo& a, const Tramo& b) { return a.inicio < b.inicio; });
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -40,7 +41,7 @@ void direccion(int sock, bool local, std::string& ip, int& puerto) {
 
 // A TLS stream over one accepted connection that records every byte it reads.
 class FlujoGrabado : public httplib::Stream {
-  public:
+public:
     FlujoGrabado(int sock, SSL* ssl) : sock_(sock), ssl_(ssl) {}
 
     std::string captura;
@@ -78,7 +79,7 @@ class FlujoGrabado : public httplib::Stream {
     }
     socket_t socket() const override { return sock_; }
 
-  private:
+private:
     int sock_;
     SSL* ssl_;
 };
@@ -99,6 +100,10 @@ bool ServidorTls::process_and_close_socket(socket_t sock) {
     timeval limite{kTiempoLecturaS, 0};
     ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
     ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
+    // Answers go out in several small writes: without this each one waits for the client's
+    // delayed acknowledgement.
+    const int si = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &si, sizeof si);
 
     SSL* ssl = SSL_new(ssl_context());
     if (ssl != nullptr && SSL_set_fd(ssl, sock) == 1 && SSL_accept(ssl) == 1) {
