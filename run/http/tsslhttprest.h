@@ -14,15 +14,17 @@ struct AjustesHttp {
     std::string agente = "Mozilla/4.0";
     std::string tipo_contenido;  // content type of bodies
     int redirecciones_max = 5;
-    std::chrono::seconds tiempo_max{30};
-    long long cuerpo_max = 100000000;  // largest answer body in bytes
-    std::string certificados_ca;       // CA bundle file; empty: the system's trusted roots
+    std::chrono::seconds tiempo_max{30};  // longest time of one request, connection included
+    long long cuerpo_max = 100000000;     // largest answer body in bytes (decoded); a longer
+                                          // answer fails the request and is not kept
+    std::string certificados_ca;  // CA bundle file used instead of the system's trusted roots;
+                                  // empty: the system's trusted roots
 };
 
 // An HTTPS client with the events of the request operation. All events run on the calling thread
 // before RestRequest returns.
 class TSslHttpRest {
-  public:
+public:
     // Before the header lines of each request (redirects included) are sent: the method and the
     // prepared header lines, request line first; the handler may replace them.
     using BeforeHeaderSend =
@@ -68,7 +70,7 @@ class TSslHttpRest {
     const std::string& texto_estado() const;  // reason phrase
     const std::string& texto_error() const;   // the client's text for the last error
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
