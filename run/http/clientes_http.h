@@ -22,11 +22,12 @@ AjustesHttp ajustes_HttpRest2(const Ajustes& ajustes);
 // A channel's request, in order:
 //   campos.log_rest = "<first line>\r\n";  campos.cuerpo = ...;  (campos.operacion = ...)
 //   int estado = clientes.HttpRest1.RestRequest("POST", AUTO_URL, true, campos.cuerpo);
-//   agregar_log_rest(fdm.diraplicacion(), campos.log_rest, regional, reloj);  // log_rest.h
+//   agregar_log_rest(fdm.diraplicacion(), campos.log_rest, fdm.ajustes().regional,
+//                    fdm.reloj());  // log_rest.h
 //   ... then read clientes.HttpRest1.respuesta() (raw UTF-8 bytes of the answer)
 // HttpRest2 serves only the FACTURA1 authentication.
 class ClientesHttp {
-  public:
+public:
     ClientesHttp(CamposVentana& campos, const Ajustes& ajustes);
     // With the clients' settings given (tests shorten the time-out or the largest answer).
     ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, AjustesHttp ajustes1,
@@ -44,7 +45,7 @@ class ClientesHttp {
     void HttpRest1RequestDone(int tipo_peticion, int error);
     void HttpRest2RequestDone(int tipo_peticion, int error);
 
-  private:
+private:
     std::size_t longitud_cuerpo() const;
 
     CamposVentana& campos_;

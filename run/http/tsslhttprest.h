@@ -14,7 +14,7 @@ struct AjustesHttp {
     std::string agente = "Mozilla/4.0";
     std::string tipo_contenido;  // content type of bodies
     int redirecciones_max = 5;
-    std::chrono::seconds tiempo_max{30};  // longest time of one request, connection included
+    std::chrono::seconds tiempo_max{30};  // longest time of each request sent, connection included
     long long cuerpo_max = 100000000;     // largest answer body in bytes (decoded); a longer
                                           // answer fails the request and is not kept
     std::string certificados_ca;  // CA bundle file used instead of the system's trusted roots;
