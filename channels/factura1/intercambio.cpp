@@ -1,0 +1,276 @@
+#include "channels/factura1/intercambio.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "channels/comun/claves.h"
+#include "channels/comun/json.h"
+#include "channels/comun/secretos.h"
+#include "run/http/log_rest.h"
+#include "run/http/tsslhttprest.h"
+#include "services/rutas.h"
+#include "services/text/base64.h"
+#include "services/text/codigo.h"
+#include "services/ui.h"
+
+namespace fe::factura1 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Key texts of the answers: quotes, blank-colon-blank and the value's opening quote.
+constexpr std::string_view kClaveToken = "\"token\" : \"";
+constexpr std::string_view kClaveError = "\"error\" : \"";
+constexpr std::string_view kClaveEstado = "\"StatusCode\" : \"";
+constexpr std::string_view kClaveCufe = "\"cufe\" : \"";
+constexpr std::string_view kClaveDescripcion = "\"descripcion\" : \"";
+constexpr std::string_view kClaveErrorAdjunto = "\"Error\" : \"";
+
+constexpr const char* kIntermitencia =
+    ": Se present\xF3 una intermitencia en la comunicaci\xF3n con la DIAN, reintente enviar la "
+    "factura.";
+constexpr std::string_view kFacturaExistente = "Factura existente";
+
+constexpr const char* kActualizarCufe =
+    "UPDATE FACTURAS SET FACT_CUFE = ?, FACT_IMPLICA = 'N' WHERE FACT_ID = ?";
+
+bool aceptada(int estado) {
+    return estado == 200 || estado == 201;
+}
+
+AccionRespuesta guardar(const std::string& cufe, std::optional<std::string> mensaje) {
+    if (cufe.empty()) {
+        return {};
+    }
+    return AccionRespuesta{cufe, std::move(mensaje)};
+}
+
+AccionRespuesta solo_mensaje(std::string mensaje) {
+    return AccionRespuesta{{}, std::move(mensaje)};
+}
+
+std::string leer_archivo(const fs::path& archivo) {
+    std::ifstream f(archivo, std::ios::binary);
+    if (!f) {
+        throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
+    }
+    std::string contenido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) {
+        throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
+    }
+    return contenido;
+}
+
+// The exchange of one invoice, step by step; each step says whether the next one is made.
+class Intercambio {
+public:
+    Intercambio(ContextoCanal& contexto, const DocumentoFactura1& documento)
+        : c_(contexto),
+          campos_(contexto.campos),
+          fdm_(contexto.fdm),
+          documento_(documento),
+          url_(contexto.autorizacion.AUTO_URL),
+          instalacion_(contexto.fdm.diraplicacion()) {}
+
+    void ejecutar() {
+        if (!autenticar() || !enviar_factura()) {
+            return;
+        }
+        escribir_respuesta(archivo_fv(), respuesta_);
+        const AccionRespuesta accion = accion_respuesta(respuesta_);
+        if (!accion.cufe.empty()) {
+            guardar_cufe(accion.cufe);
+        }
+        if (accion.mensaje) {
+            mensaje(*accion.mensaje);
+        }
+        if (!accion.cufe.empty()) {
+            adjuntar(accion.cufe);
+        }
+    }
+
+private:
+    bool autenticar() {
+        const int estado = llamar(
+            c_.HttpRest2, "Autenticacion envio de FACTURA " + prefijo(),
+            cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW));
+        if (!aceptada(estado)) {
+            mensaje(": Error, respuesta:" + std::to_string(estado) + "-" +
+                    Tfdm::Htmldecode(respuesta_));
+            return false;
+        }
+        campos_.token = cortar_token(respuesta_, kClaveToken);
+        return !campos_.token.empty();
+    }
+
+    bool enviar_factura() {
+        campos_.operacion = "Envio";
+        const int estado = llamar(c_.HttpRest1, "Envio de FACTURA " + prefijo(),
+                                  cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
+                                                 c_.autorizacion.AUTO_TOKENPSW, documento_.base64));
+        if (!aceptada(estado)) {
+            mensaje(": " + Tfdm::Htmldecode(respuesta_));
+            return false;
+        }
+        return true;
+    }
+
+    void guardar_cufe(const std::string& cufe) {
+        fdm_.Norvia.ejecutar(kActualizarCufe, {db::texto(cufe), db::texto(c_.fila.fact_id)});
+        std::error_code ec;
+        fs::remove(archivo_fv(), ec);
+    }
+
+    void adjuntar(const std::string& cufe) {
+        if (fdm_.configuracion("FACTURACION", "FACTURAS",
+                               "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != "SI") {
+            return;
+        }
+        const std::optional<std::string> nombre = fdm_.ui().open_pdf_dialog();
+        if (!nombre || nombre->empty()) {
+            return;
+        }
+        // The dialog's name is WIN1252 text; the file system's names are UTF-8.
+        const fs::path archivo(win1252_a_utf8(*nombre));
+        std::error_code ec;
+        if (!fs::is_regular_file(archivo, ec)) {
+            return;
+        }
+        const std::string contenido = base64(leer_archivo(archivo));
+
+        campos_.operacion = "Adjunto";
+        const int estado = llamar(c_.HttpRest1, "Envio Adjunto " + prefijo(),
+                                  cuerpo_adjunto(contenido, *nombre, cufe));
+        if (!aceptada(estado)) {
+            mensaje(": " + Tfdm::Htmldecode(respuesta_));
+            return;
+        }
+        escribir_respuesta(archivo_adjunto(), respuesta_);
+        const std::string error = valor_clave(respuesta_, kClaveErrorAdjunto);
+        if (!error.empty()) {
+            mensaje(": Error enviando adjunto: " + error);
+        }
+    }
+
+    // One call: the first line of its log entry, its body, the request, the log entry. The answer
+    // is left in respuesta_ as WIN1252 text, so that key positions count characters.
+    int llamar(TSslHttpRest& cliente, const std::string& primera_linea, std::string cuerpo) {
+        campos_.log_rest = primera_linea + "\r\n";
+        campos_.cuerpo = std::move(cuerpo);
+        const int estado = cliente.RestRequest("POST", url_, true, campos_.cuerpo);
+        agregar_log_rest(instalacion_, campos_.log_rest, fdm_.ajustes().regional, fdm_.reloj());
+        respuesta_ = utf8_a_win1252(cliente.respuesta());
+        return estado;
+    }
+
+    void mensaje(const std::string& resto) {
+        fdm_.mensaje_FE(
+            ocultar_secretos(prefijo() + resto, {c_.autorizacion.AUTO_TOKENPSW, campos_.token}));
+    }
+
+    // Answer files are a record for the user; a file that cannot be written is passed over.
+    void escribir_respuesta(const fs::path& archivo, const std::string& respuesta) {
+        std::error_code ec;
+        fs::remove(archivo, ec);
+        std::ofstream f(archivo, std::ios::binary);
+        f << texto_archivo_respuesta(respuesta);
+    }
+
+    std::string prefijo() const { return documento_.pref + documento_.numero; }
+    fs::path archivo_fv() const { return archivo_facturacion("FV"); }
+    fs::path archivo_adjunto() const { return archivo_facturacion("Adj"); }
+    fs::path archivo_facturacion(const std::string& inicio) const {
+        return resolver_ruta(instalacion_ + "\\Facturacion\\" + inicio + documento_.pref +
+                             documento_.num + ".TXT");
+    }
+
+    ContextoCanal& c_;
+    CamposVentana& campos_;
+    Tfdm& fdm_;
+    const DocumentoFactura1& documento_;
+    const std::string& url_;
+    const std::string instalacion_;
+    std::string respuesta_;
+};
+
+}  // namespace
+
+void intercambiar(ContextoCanal& contexto, const DocumentoFactura1& documento) {
+    if (contexto.autorizacion.AUTO_URL.empty()) {
+        return;
+    }
+    Intercambio(contexto, documento).ejecutar();
+}
+
+std::string cuerpo_autenticacion(const std::string& usuario, const std::string& clave) {
+    return "{ \"username\": \"" + escapar_json(usuario) + "\", \"password\": \"" +
+           escapar_json(clave) + "\"}";
+}
+
+std::string cuerpo_factura(const std::string& usuario, const std::string& clave,
+                           const std::string& base64_documento) {
+    return "{ \"usuario\": \"" + escapar_json(usuario) + "\", \"contrasena\": \"" +
+           escapar_json(clave) + "\", \"sucursal\": \"\", \"base64doc\": \"" + base64_documento +
+           "\" }";
+}
+
+std::string cuerpo_adjunto(const std::string& base64_archivo, const std::string& nombre,
+                           const std::string& cufe) {
+    return "{ \"base64\": \"" + base64_archivo + "\", \"nombre\": \"" + escapar_json(nombre) +
+           "\", \"cufe\": \"" + cufe + "\" }";
+}
+
+AccionRespuesta accion_respuesta(const std::string& respuesta) {
+    const std::string error = valor_clave(respuesta, kClaveError);
+    const std::string estado = valor_clave(respuesta, kClaveEstado);
+    const std::string cufe = valor_clave(respuesta, kClaveCufe);
+
+    if (!error.empty()) {
+        if (error.compare(0, kFacturaExistente.size(), kFacturaExistente) == 0) {
+            if (estado == "01") {
+                return guardar(cufe, ": Error Factura previamente proecsada, CUFE:" + cufe);
+            }
+            if (estado == "666") {
+                return solo_mensaje(kIntermitencia);
+            }
+            if (estado == "99") {
+                return solo_mensaje(": " + error);
+            }
+            return {};
+        }
+        if (estado == "666") {
+            return solo_mensaje(kIntermitencia);
+        }
+        return solo_mensaje(": " + error);
+    }
+    if (estado == "00") {
+        return guardar(cufe, std::nullopt);
+    }
+    if (estado == "666") {
+        return solo_mensaje(kIntermitencia);
+    }
+    if (estado == "99") {
+        const std::string descripcion = valor_clave(respuesta, kClaveDescripcion);
+        return solo_mensaje(": " + Tfdm::Htmldecode(descripcion.empty() ? respuesta : descripcion));
+    }
+    return {};
+}
+
+std::string texto_archivo_respuesta(const std::string& respuesta) {
+    std::string r;
+    r.reserve(respuesta.size() + 2);
+    std::size_t desde = 0;
+    for (std::size_t p = respuesta.find(" : "); p != std::string::npos;
+         p = respuesta.find(" : ", desde)) {
+        r.append(respuesta, desde, p - desde);
+        r += ':';
+        desde = p + 3;
+    }
+    r.append(respuesta, desde, std::string::npos);
+    return r + "\r\n";
+}
+
+}  // namespace fe::factura1
