@@ -24,7 +24,7 @@ struct SumasIva {
 // What the blocks of one document share while it is written: the invoice rows, the open file,
 // the scratch query and the text patterns.
 class Construccion {
-  public:
+public:
     Construccion(ContextoCanal& contexto, db::ResultSet& CImpfactura, Escritor& escritor,
                  const DocumentoFactura1& documento);
 
@@ -68,7 +68,7 @@ class Construccion {
     // the document cannot carry a correct value, so the invoice is not sent.
     Cociente dividir(Monto numerador, Monto denominador, const std::string& causa) const;
 
-  private:
+private:
     const FormatoRegional& regional_;
 };
 

@@ -11,7 +11,7 @@ namespace fe::factura1 {
 // value and closing text, ended by CR LF. Bytes are written as they are given (the code page of
 // the database texts); nothing is escaped or converted here.
 class Escritor {
-  public:
+public:
     // Creates the file, or truncates it when it exists. Throws when it cannot be created.
     explicit Escritor(const std::filesystem::path& archivo);
     ~Escritor();
@@ -28,7 +28,7 @@ class Escritor {
     // Flushes and closes the file. Throws when a write failed.
     void cerrar();
 
-  private:
+private:
     std::filesystem::path archivo_;
     std::FILE* f_ = nullptr;
     bool error_ = false;

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 
 // The "Imp" blocks of the tax summary, numbered 1, 2, 3 ... in the order written.
 class BloquesImp {
-  public:
+public:
     explicit BloquesImp(Construccion& c) : c_(c), e_(c.e) {}
 
     // Base, rate line, kind and amount line.
@@ -51,7 +52,7 @@ class BloquesImp {
         return "\t\t  <importe>" + c_.dos(valor) + "</importe>";
     }
 
-  private:
+private:
     void abrir() {
         e_.linea("\t    <Imp>");
         e_.linea("\t\t  <llaveComprobante>1</llaveComprobante>");
@@ -93,10 +94,23 @@ void por_articulo(Construccion& c, BloquesImp& imp, const std::string& sql,
     }
 }
 
-std::string articulo_bolsas(Construccion& c) {
-    return c.contexto.fdm.configuracion("FACTURACION", "POS",
-                                        "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-}
+// The article code of the plastic bags, read from the configuration when a block first needs
+// it (a missing key shows its message once).
+class ArticuloBolsas {
+public:
+    explicit ArticuloBolsas(Construccion& c) : c_(c) {}
+    const std::string& operator()() {
+        if (!codigo_) {
+            codigo_ = c_.contexto.fdm.configuracion(
+                "FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+        }
+        return *codigo_;
+    }
+
+private:
+    Construccion& c_;
+    std::optional<std::string> codigo_;
+};
 
 }  // namespace
 
@@ -106,6 +120,7 @@ void escribir_impuestos(Construccion& c) {
     const Monto subtotal = c.monto("SUBTOTAL");
     const Monto totconsumo = c.monto("TOTCONSUMO");
     BloquesImp imp(c);
+    ArticuloBolsas articulo_bolsas(c);
 
     c.e.linea("\t\t<Impuestos>");
     if (!c.sumas.base_exenta.es_cero() || ivamonto.es_cero()) {
@@ -138,7 +153,7 @@ void escribir_impuestos(Construccion& c) {
                      "SELECT ARTI_COD, SUM(FADE_CANT), SUM(FADE_CONSUMO) FROM FACTURAS_DETALLE "
                      "WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 AND ARTI_COD <> ? "
                      "GROUP BY ARTI_COD ORDER BY ARTI_COD",
-                     {db::texto(c.id), db::texto(articulo_bolsas(c))},
+                     {db::texto(c.id), db::texto(articulo_bolsas())},
                      "\t\t  <tipoImpuesto>02</tipoImpuesto>", "impuesto al consumo");
     }
     if (!c.monto("TOTIMPBA").es_cero()) {
@@ -161,7 +176,7 @@ void escribir_impuestos(Construccion& c) {
         const Monto bolsas = c.consulta(
                                   "SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE "
                                   "WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 AND ARTI_COD = ?",
-                                  {db::texto(c.id), db::texto(articulo_bolsas(c))})
+                                  {db::texto(c.id), db::texto(articulo_bolsas())})
                                  .campo(0)
                                  .monto();
         imp.por_unidad(c.dividir(totimpbolsa, bolsas,

@@ -22,7 +22,7 @@ namespace fe::factura1::prueba {
 
 // The moment the tests send at: 2025-03-14 14:05:09.
 class RelojDocumento : public Reloj {
-  public:
+public:
     FechaHora ahora() const override { return FechaHora{Fecha{2025, 3, 14}, Hora{14, 5, 9, 0}}; }
 };
 
@@ -66,7 +66,7 @@ inline std::vector<std::string> lineas_de(const std::string& contenido) {
 // and the data module signed in to company 001 (connected on the first build, so that a test can
 // change rows with isql before).
 class DocumentoPrueba : public ::testing::Test {
-  protected:
+protected:
     DocumentoPrueba()
         : instalacion_(dir_ / "erp"),
           registro_(dir_ / "registro.ini", instalacion_.string()),
