@@ -17,7 +17,7 @@ namespace fe {
 // Everything the program is made of, created in the order the program needs: the boxes, the data
 // module fdm, the window fremesa, the two HTTPS clients and the send run. Needs a QApplication.
 class Aplicacion {
-  public:
+public:
     Aplicacion(Argumentos argumentos, Canales canales, std::ostream& salida_error = std::cerr);
     Aplicacion(const Aplicacion&) = delete;
     Aplicacion& operator=(const Aplicacion&) = delete;
@@ -25,7 +25,7 @@ class Aplicacion {
     Tfdm& fdm() { return fdm_; }
     Tfremesa& fremesa() { return fremesa_; }
 
-  private:
+private:
     Cuadros cuadros_;
     UiDiferida ui_;
     Reloj reloj_;

@@ -13,7 +13,7 @@ namespace fe {
 // (offscreen) nobody could answer them, so their text goes to standard error (and to the run's log
 // while a run is going) and the open dialog counts as cancelled.
 class Cuadros {
-  public:
+public:
     Cuadros(bool sin_pantalla, std::ostream& salida_error);
 
     bool sin_pantalla() const { return sin_pantalla_; }
@@ -33,7 +33,7 @@ class Cuadros {
     // A PDF file chosen by the user (WIN1252), or nullopt.
     std::optional<std::string> abrir_pdf();
 
-  private:
+private:
     void escribir(const char* tipo, const std::string& texto_utf8,
                   const std::string& texto_win1252);
 

@@ -31,7 +31,7 @@ namespace fe {
 class Tfremesa : public QWidget, public Ui, public VistaIngreso, public Temporizador {
     Q_OBJECT
 
-  public:
+public:
     Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos);
     ~Tfremesa() override;
 
@@ -64,14 +64,14 @@ class Tfremesa : public QWidget, public Ui, public VistaIngreso, public Temporiz
     void encender() override;
     void apagar() override;
 
-  protected:
+protected:
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
-  private:
+private:
     void crear_controles();
     void FormCreate();
     void FormActivate();

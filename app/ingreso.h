@@ -22,7 +22,7 @@ struct DatosIngreso {
 
 // The window's part of a sign-in, besides the progress panel of Ui.
 class VistaIngreso {
-  public:
+public:
     virtual ~VistaIngreso() = default;
     // Both date pickers to this date.
     virtual void poner_fechas(const Fecha& hoy) = 0;
@@ -36,13 +36,13 @@ class VistaIngreso {
 
 // A sign-in stopped by the program itself (not by the database).
 class ErrorIngreso : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // The company sign-in: both connections, the company's identity, its settings and its branches.
 class Ingreso {
-  public:
+public:
     Ingreso(Tfdm& fdm, CamposVentana& campos, Ui& ui, VistaIngreso& vista);
     Ingreso(const Ingreso&) = delete;
     Ingreso& operator=(const Ingreso&) = delete;
@@ -58,7 +58,7 @@ class Ingreso {
     static std::string ruta_general(const std::string& servidor);
     static std::string ruta_compania(const std::string& servidor, const std::string& compania);
 
-  private:
+private:
     void conectar(db::Conexion& conexion, const std::string& ruta, const DatosIngreso& datos);
     void leer_compania(const DatosIngreso& datos);
     void leer_sucursales();

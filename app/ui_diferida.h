@@ -8,7 +8,7 @@ namespace fe {
 // The data module is created before the window that shows its effects: it gets this Ui, which
 // forwards everything to the window once the window exists, and until then only shows boxes.
 class UiDiferida : public Ui {
-  public:
+public:
     explicit UiDiferida(Cuadros& cuadros) : cuadros_(cuadros) {}
 
     void destino(Ui* ui) { destino_ = ui; }
@@ -58,7 +58,7 @@ class UiDiferida : public Ui {
         return destino_ ? destino_->open_pdf_dialog() : cuadros_.abrir_pdf();
     }
 
-  private:
+private:
     Cuadros& cuadros_;
     Ui* destino_ = nullptr;
 };

@@ -20,7 +20,7 @@ using prueba::ruta_compania;
 using prueba::ruta_general;
 
 class RelojFijo : public Reloj {
-  public:
+public:
     FechaHora ahora() const override { return FechaHora{Fecha{2024, 3, 5}, Hora{10, 0, 0, 0}}; }
 };
 
@@ -52,7 +52,7 @@ void preparar_compania(const std::filesystem::path& dir, const std::string& codi
 }
 
 class IngresoTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { prueba::crear_bases(dir.ruta(), prueba::Datos::vacias); }
 
     DatosIngreso datos(const std::string& compania = "001") const {

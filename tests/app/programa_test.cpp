@@ -72,7 +72,7 @@ Resultado ejecutar(const fs::path& programa, const std::vector<std::string>& arg
 }
 
 class ProgramaTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // A copy of the program in its own folder, where it keeps ERRORESREMESA.TXT.
         fs::create_directories(dir / "bin");

@@ -14,7 +14,7 @@ namespace fe::prueba {
 // as the user firebird, with a SYSDBA password set for the test. Only one such server runs at a
 // time on the machine (a file lock serialises the test programs that start one).
 class ServidorFirebird {
-  public:
+public:
     // Why a server cannot be started here, or the empty text when it can.
     static std::string impedimento();
 
@@ -28,7 +28,7 @@ class ServidorFirebird {
     const std::filesystem::path& carpeta() const { return carpeta_.ruta(); }
     const std::string& clave() const { return clave_; }
 
-  private:
+private:
     struct Candado {
         int fd = -1;
         ~Candado();

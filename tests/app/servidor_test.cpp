@@ -19,14 +19,14 @@ namespace fe {
 namespace {
 
 class TemporizadorNulo : public Temporizador {
-  public:
+public:
     void encender() override { encendido = true; }
     void apagar() override { encendido = false; }
     bool encendido = true;
 };
 
 class ServidorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const std::string impedimento = prueba::ServidorFirebird::impedimento();
         if (!impedimento.empty()) {

@@ -31,7 +31,7 @@ QString u(const char* utf8) {
 }
 
 class VentanaTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         prueba::crear_bases(dir.ruta());
         prueba::escribir_archivo(dir / "erp/SERVIDORES.cfg",
@@ -144,6 +144,24 @@ TEST_F(VentanaTest, ShowsTheFormWithItsControlsTextsAndTimer) {
     EXPECT_TRUE(Timer1->isActive());
     EXPECT_EQ(Timer1->interval(), 60000);
     EXPECT_TRUE(errores.str().empty()) << errores.str();
+}
+
+TEST_F(VentanaTest, WithoutADisplayBoxesGoToStandardErrorAndTheOpenDialogIsCancelled) {
+    ASSERT_TRUE(abrir());
+    ventana().message_box("Atenci\xF3n: factura FE101");
+    ventana().error_box("No se encontr\xF3 la configuraci\xF3n X");
+    EXPECT_EQ(ventana().open_pdf_dialog(), std::nullopt);
+    ventana().set_status("Factura rechazada");
+    ventana().show_progress("Enviando factura FE101 ...");
+
+    EXPECT_EQ(errores.str(),
+              "envio-fe: Atención: factura FE101\n"
+              "envio-fe: error: No se encontró la configuración X\n");
+    EXPECT_EQ(control<QLabel>("Label7")->text(), "Factura rechazada");
+    EXPECT_TRUE(control<QLabel>("Panel5")->isVisible());
+    EXPECT_EQ(control<QLabel>("Panel5")->text(), "Enviando factura FE101 ...");
+    ventana().hide_progress();
+    EXPECT_FALSE(control<QLabel>("Panel5")->isVisible());
 }
 
 TEST_F(VentanaTest, TabAndEnterMoveTheFocusInTheFormsOrder) {
@@ -307,9 +325,13 @@ TEST_F(VentanaTest, NothingStartsInsideARunAndACloseWaitsForItsEnd) {
         visible_durante = ventana().isVisible();
     };
 
-    // The close request is carried out at the end of the unattended run, before the window is
-    // found active.
-    abrir(argumentos_desatendidos("001", "1"));
+    // The close request is carried out at the end of the unattended run, which runs inside the
+    // first activation.
+    Argumentos argumentos;
+    argumentos.posicionales = argumentos_desatendidos("001", "1");
+    app = std::make_unique<Aplicacion>(argumentos, canales.canales(), errores);
+    ventana().show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ventana().isVisible(); }));
 
     EXPECT_TRUE(visible_durante);
     EXPECT_EQ(canales.factura1.mayor_dentro, 1);

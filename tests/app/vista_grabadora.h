@@ -11,7 +11,7 @@ namespace fe::prueba {
 // The window's part of a sign-in, recorded into the same event list as the Ui recorder so that
 // the order of the steps shows.
 class VistaGrabadora : public VistaIngreso {
-  public:
+public:
     explicit VistaGrabadora(UiGrabadora& ui) : ui_(ui) {}
 
     std::vector<std::string> agencias;
@@ -34,7 +34,7 @@ class VistaGrabadora : public VistaIngreso {
         ui_.eventos.push_back("agencias:" + std::to_string(nombres.size()));
     }
 
-  private:
+private:
     UiGrabadora& ui_;
 };
 
