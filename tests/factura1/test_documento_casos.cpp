@@ -368,6 +368,30 @@ TEST_F(Documento, CadaLineaLlevaSuMandanteSiTieneTercero) {
     EXPECT_EQ(lineas_con(d.archivo, "<DocTercero>").size(), 1u);
 }
 
+TEST_F(Documento, LoQueFaltaEnLaBaseSeEscribeVacio) {
+    // FE 105: a customer whose identification type has no TIPO_ID row (no receiver row), and no
+    // due date.
+    sql("UPDATE TERCEROS SET TERC_TIPOID = 99 WHERE TERC_NIT = '900123456';"
+        "UPDATE FACTURAS SET FACT_VENCE = NULL WHERE FACT_ID = 5;");
+    const DocumentoFactura1 d = construir("5");
+    EXPECT_EQ(seccion(d.archivo, "\t<tiporeceptor></tiporeceptor>",
+                      "\t<regimenreceptor></regimenreceptor>"),
+              (std::vector<std::string>{
+                  "\t<tiporeceptor></tiporeceptor>",
+                  "\t<tipoDocRec></tipoDocRec>",
+                  "\t<nitreceptor>900123456</nitreceptor>",
+                  "\t<digitoverificacion>8</digitoverificacion>",
+                  "\t<obligacionesfiscalesreceptor></obligacionesfiscalesreceptor>",
+                  "\t<tributoreceptor>01</tributoreceptor>",
+                  "\t<regimenreceptor></regimenreceptor>",
+              }));
+    EXPECT_EQ(lineas_con(d.archivo, "mailreceptor"),
+              (std::vector<std::string>{"\t<mailreceptor></mailreceptor>"}));
+    // A missing date is no date at all, not the zero day of some calendar.
+    EXPECT_EQ(lineas_con(d.archivo, "<fechavencimiento>"),
+              (std::vector<std::string>{"\t<fechavencimiento></fechavencimiento>"}));
+}
+
 // --- Errors that end the run ---------------------------------------------------------------------
 
 TEST_F(Documento, UnNumeroQueNoEsEnteroTerminaElEnvio) {
