@@ -86,6 +86,14 @@ std::string ServidorFirebird::impedimento() {
     if (access(kServidor, X_OK) != 0 || access(kSeguridad, F_OK) != 0) {
         return "no Firebird server installed";
     }
+    // Wait for another test program's server to stop before looking at the port.
+    Candado candado{open("/tmp/fe-servidor-firebird.lock", O_CREAT | O_RDWR, 0666)};
+    if (candado.fd >= 0) {
+        flock(candado.fd, LOCK_EX);
+    }
+    if (puerto_abierto()) {
+        return "a Firebird server of the machine already listens on 127.0.0.1:3050";
+    }
     return "";
 }
 

@@ -29,6 +29,7 @@ public:
     const std::string& clave() const { return clave_; }
 
 private:
+    // The machine-wide lock of these servers, held while the object lives.
     struct Candado {
         int fd = -1;
         ~Candado();
