@@ -87,6 +87,10 @@ struct TSslHttpRest::Impl {
     std::string tls;
     std::chrono::steady_clock::time_point ultimo_progreso;
 
+    // Counters for benchmarks.
+    long peticiones = 0;
+    std::int64_t nanos = 0;
+
     void avisar(int tipo, const std::string& texto) {
         if (yo.OnHttpRestProg) {
             yo.OnHttpRestProg(tipo, texto);
@@ -300,7 +304,12 @@ struct TSslHttpRest::Impl {
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabeceras.get());
 
         ultimo_progreso = std::chrono::steady_clock::now();
+        const auto inicio = ultimo_progreso;
+        ++peticiones;
         const CURLcode rc = curl_easy_perform(curl);
+        nanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now() - inicio)
+                     .count();
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
         informar_conexion();
@@ -390,6 +399,12 @@ const std::string& TSslHttpRest::texto_estado() const {
 }
 const std::string& TSslHttpRest::texto_error() const {
     return impl_->texto_error;
+}
+long TSslHttpRest::peticiones() const {
+    return impl_->peticiones;
+}
+std::int64_t TSslHttpRest::nanos_en_peticiones() const {
+    return impl_->nanos;
 }
 
 }  // namespace fe

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,11 @@ public:
     int codigo_estado() const;
     const std::string& texto_estado() const;  // reason phrase
     const std::string& texto_error() const;   // the client's text for the last error
+
+    // Since the client was made: the requests sent (each redirection is one) and the nanoseconds
+    // spent inside their transfers (connection, TLS, sending and receiving). For benchmarks.
+    long peticiones() const;
+    std::int64_t nanos_en_peticiones() const;
 
 private:
     struct Impl;

@@ -62,4 +62,8 @@ long Conexion::viajes() const {
     return impl_->enlace ? impl_->enlace->viajes() : 0;
 }
 
+std::int64_t Conexion::nanos_en_base() const {
+    return impl_->enlace ? impl_->enlace->nanos() : 0;
+}
+
 }  // namespace fe::db

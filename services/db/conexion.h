@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ public:
     // so there this is an upper bound), blob open or create, blob segment read or written, blob
     // close, commit. A one-row query is 6 the first time and 5 after. For benchmarks.
     long viajes() const;
+    // Nanoseconds spent inside those calls since the connection was made, measured around each
+    // statement (ejecutar, ResultSet::abrir, escribir_blob). For benchmarks.
+    std::int64_t nanos_en_base() const;
 
 private:
     friend class ResultSet;

@@ -3,6 +3,7 @@
 #include <iberror.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "services/db/mensaje_entrada.h"
 
@@ -41,6 +42,24 @@ bool es_solo_lectura(const FbException& e) {
 bool es_consulta(unsigned tipo) {
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
 }
+
+// Adds the time of one operation to the attachment's total (two clock reads per statement).
+class Cronometro {
+  public:
+    explicit Cronometro(std::int64_t& total)
+        : total_(total), inicio_(std::chrono::steady_clock::now()) {}
+    ~Cronometro() {
+        total_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - inicio_)
+                      .count();
+    }
+    Cronometro(const Cronometro&) = delete;
+    Cronometro& operator=(const Cronometro&) = delete;
+
+  private:
+    std::int64_t& total_;
+    std::chrono::steady_clock::time_point inicio_;
+};
 
 }  // namespace
 
@@ -161,6 +180,7 @@ Enlace::Sentencia& Enlace::preparar(Firebird::ITransaction* tra, std::string_vie
 }
 
 long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
+    Cronometro cronometro(nanos_);
     try {
         Transaccion tra(*this, false);
         Sentencia& s = preparar(tra.get(), sql);
@@ -183,6 +203,7 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
 
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
                        std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas) {
+    Cronometro cronometro(nanos_);
     try {
         auto it = sentencias_.find(std::string(sql));
         bool lectura = it == sentencias_.end() || !it->second->escribe;

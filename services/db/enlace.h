@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class Enlace {
                    std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas);
 
     long viajes() const { return viajes_; }
+    // Nanoseconds spent inside ejecutar and consultar since the attachment was made.
+    std::int64_t nanos() const { return nanos_; }
 
   private:
     struct Sentencia;
@@ -43,6 +46,7 @@ class Enlace {
     Firebird::IAttachment* adjunto_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Sentencia>> sentencias_;
     long viajes_ = 0;
+    std::int64_t nanos_ = 0;
 };
 
 }  // namespace fe::db::fb
