@@ -79,7 +79,10 @@ public:
         if (!autenticar() || !enviar_factura()) {
             return;
         }
-        escribir_respuesta(archivo_fv(), respuesta_);
+        // Resolved once: the folder may hold many documents, and a name that does not exist yet
+        // is looked for among all of them.
+        archivo_fv_ = archivo_facturacion("FV");
+        escribir_respuesta(archivo_fv_, respuesta_);
         const AccionRespuesta accion = accion_respuesta(respuesta_);
         if (!accion.cufe.empty()) {
             guardar_cufe(accion.cufe);
@@ -121,7 +124,7 @@ private:
     void guardar_cufe(const std::string& cufe) {
         fdm_.Norvia.ejecutar(kActualizarCufe, {db::texto(cufe), db::texto(c_.fila.fact_id)});
         std::error_code ec;
-        fs::remove(archivo_fv(), ec);
+        fs::remove(archivo_fv_, ec);
     }
 
     void adjuntar(const std::string& cufe) {
@@ -148,7 +151,7 @@ private:
             mensaje(": " + Tfdm::Htmldecode(respuesta_));
             return;
         }
-        escribir_respuesta(archivo_adjunto(), respuesta_);
+        escribir_respuesta(archivo_facturacion("Adj"), respuesta_);
         const std::string error = valor_clave(respuesta_, kClaveErrorAdjunto);
         if (!error.empty()) {
             mensaje(": Error enviando adjunto: " + error);
@@ -180,8 +183,6 @@ private:
     }
 
     std::string prefijo() const { return documento_.pref + documento_.numero; }
-    fs::path archivo_fv() const { return archivo_facturacion("FV"); }
-    fs::path archivo_adjunto() const { return archivo_facturacion("Adj"); }
     fs::path archivo_facturacion(const std::string& inicio) const {
         return resolver_ruta(instalacion_ + "\\Facturacion\\" + inicio + documento_.pref +
                              documento_.num + ".TXT");
@@ -194,6 +195,7 @@ private:
     const std::string& url_;
     const std::string instalacion_;
     std::string respuesta_;
+    fs::path archivo_fv_;
 };
 
 }  // namespace
