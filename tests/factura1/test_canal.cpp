@@ -56,6 +56,11 @@ TEST_F(Canal, ARunSendsEveryPendingInvoiceStoresItsCufeAndLogsEachExchangeMasked
         tokens.insert(cabecera(peticiones[i + 1], "authorization"));
     }
     EXPECT_EQ(tokens.size(), 5u);
+    // What the benchmark counts: one request per call, and time inside them.
+    EXPECT_EQ(http_.HttpRest2.peticiones(), 5);
+    EXPECT_EQ(http_.HttpRest1.peticiones(), 5);
+    EXPECT_GT(http_.HttpRest1.nanos_en_peticiones(), 0);
+    EXPECT_GT(fdm_.Norvia.nanos_en_base(), 0);
 
     const std::string log = archivo("LOGREST.TXT");
     EXPECT_EQ(entradas_log(log), 10);
