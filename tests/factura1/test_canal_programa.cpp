@@ -1,0 +1,121 @@
+// The real envio-fe program, started unattended as the ERP starts it, sends the day's FACTURA1
+// invoices to the provider simulator without a display.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "services/db/conexion.h"
+#include "services/db/resultset.h"
+#include "tests/factura1/test_canal_fixture.h"
+#include "tests/support/bases_prueba.h"
+
+namespace fe::factura1::prueba {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Resultado {
+    int estado = -1;
+    std::string salida;
+    std::string error;
+};
+
+// Runs the program (environment inherited, QT_QPA_PLATFORM offscreen); gives up after 60 s.
+Resultado ejecutar(const std::vector<std::string>& args, const fs::path& carpeta) {
+    const fs::path salida = carpeta / "stdout.txt";
+    const fs::path error = carpeta / "stderr.txt";
+    std::vector<std::string> todos{FE_ENVIO_FE};
+    todos.insert(todos.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : todos) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(salida.c_str(), "w", stdout) || !freopen(error.c_str(), "w", stderr)) {
+            _exit(126);
+        }
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &estado, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limite) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &estado, 0);
+            ADD_FAILURE() << "the program did not end";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Resultado r;
+    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    r.salida = fe::prueba::leer_archivo(salida);
+    r.error = fe::prueba::leer_archivo(error);
+    return r;
+}
+
+TEST(Programa, TheUnattendedRunSendsTheDaysFactura1InvoicesAndStoresTheirCufes) {
+    fe::prueba::CarpetaTemporal dir("fe-programa-f1");
+    fe::prueba::crear_bases(dir.ruta());
+    fs::create_directories(dir / "erp" / "Facturacion");
+    const fe::prueba::RegistroPrueba registro(
+        dir / "registro.ini", (dir / "erp").string(),
+        {{"HostFactura1", kHost},
+         {"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
+    ProveedorPrueba proveedor(dir / "sim");
+
+    db::Conexion base;
+    base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());
+    base.parametro("User_Name", "SYSDBA");
+    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                  {db::texto(proveedor.url("/")), db::texto("FE")});
+    base.desconectar();  // the program opens the file itself
+
+    const Resultado r = ejecutar(
+        {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"}, dir.ruta());
+    EXPECT_EQ(r.estado, 0) << r.error;
+
+    // The unattended run selects today's invoices: FE 101 and FE 102.
+    const auto aceptadas = proveedor.aceptadas();
+    ASSERT_EQ(aceptadas.size(), 2u) << r.error;
+    db::ResultSet facturas;
+    facturas.abrir(base,
+                   "SELECT FACT_ID, FACT_CUFE, FACT_IMPLICA FROM FACTURAS WHERE FACT_ID <= ? "
+                   "ORDER BY FACT_ID",
+                   {db::entero(5)});
+    for (; !facturas.fin(); facturas.siguiente()) {
+        const long long id = facturas.campo(0).entero();
+        SCOPED_TRACE("invoice " + std::to_string(id));
+        if (id <= 2) {
+            EXPECT_EQ(facturas.campo(1).texto(), aceptadas.at("FE10" + std::to_string(id)));
+            EXPECT_EQ(facturas.campo(2).texto(), "N");
+        } else {
+            EXPECT_EQ(facturas.campo(1).texto(), "");
+        }
+    }
+
+    // Nothing secret on the program's outputs.
+    const auto peticiones = proveedor.peticiones();
+    ASSERT_EQ(peticiones.size(), 4u);
+    const std::string log = fe::prueba::leer_archivo(dir / "erp" / "Facturacion" / "LOGREST.TXT");
+    for (const std::string& salida : {r.salida, r.error, log}) {
+        EXPECT_EQ(salida.find(kClave), std::string::npos);
+        for (const auto& p : peticiones) {
+            const std::string token = cabecera(p, "authorization");
+            if (!token.empty()) {
+                EXPECT_EQ(salida.find(token), std::string::npos);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fe::factura1::prueba
