@@ -68,10 +68,7 @@ TEST(EscaparJson, ChangesOnlyWhatWouldBreakTheString) {
     const Caso casos[] = {
         {"", ""},
         {"factura1-clave", "factura1-clave"},
-        {"Pe\xF1"
-         "a\x80\x7F",
-         "Pe\xF1"
-         "a\x80\x7F"},  // code-page bytes and DEL as they stand
+        {"Pe\xF1\x61\x80\x7F", "Pe\xF1\x61\x80\x7F"},  // code-page bytes and DEL as they stand
         {"a\"b", "a\\\"b"},
         {"C:\\Documentos\\acta.pdf", "C:\\\\Documentos\\\\acta.pdf"},
         {"\r\n\t\b\f", "\\r\\n\\t\\b\\f"},
