@@ -1,9 +1,15 @@
 #include "app/canales_programa.h"
 
+#include "channels/factura1/canal_factura1.h"
+
 namespace fe {
 
 Canales canales_programa() {
-    return Canales{};
+    // The channels keep nothing between invoices: one object each for the program's life.
+    static factura1::CanalFactura1 factura1;
+    Canales canales;
+    canales.factura1 = &factura1;
+    return canales;
 }
 
 }  // namespace fe

@@ -12,6 +12,9 @@
 #include <regex>
 #include <thread>
 
+#include "services/db/conexion.h"
+#include "services/db/resultset.h"
+#include "tests/http/simulador_prueba.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 
@@ -82,7 +85,7 @@ protected:
                                  "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\n"
                                  "Directorio=" +
                                      (dir / "erp").string() + "\n");
-        fs::create_directories(dir / "erp");
+        fs::create_directories(dir / "erp/Facturacion");
     }
 
     // Without a display, as in a service or over SSH: the program must choose offscreen itself.
@@ -135,6 +138,54 @@ TEST_F(ProgramaTest, OnceWithFiveParametersSignsInRunsAndEnds) {
                            "COMPANIA\n"),
               std::string::npos)
         << r.error;
+    EXPECT_EQ(log_errores(), "");
+    // No provider answers at the fixture's placeholder address: the channel reports each of
+    // today's two FACTURA1 invoices in the message log, and the run goes on to its end.
+    const std::string mensajes = prueba::leer_archivo(dir / "erp/ERRORESFE.TXT");
+    EXPECT_NE(mensajes.find(",FE101: "), std::string::npos) << mensajes;
+    EXPECT_NE(mensajes.find(",FE102: "), std::string::npos) << mensajes;
+}
+
+TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
+    // The provider: the simulator over TLS with the fixture's FACTURA1 credentials.
+    prueba::escribir_archivo(dir / "sim/control.txt", "");
+    prueba::ProcesoSimulador proveedor({"--record", (dir / "sim/grabacion").string(), "--control",
+                                        (dir / "sim/control.txt").string(), "--user",
+                                        "factura1-usuario", "--password", "factura1-clave"});
+    prueba::escribir_archivo(dir / "registro.ini",
+                             "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=" +
+                                 (dir / "erp").string() +
+                                 "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
+                                 "HostFactura1=factura1.prueba.test\nCertificadosCA=" +
+                                 (prueba::carpeta_certificados() / "ca.pem").string() + "\n");
+    fs::create_directories(dir / "erp/Facturacion");
+    prueba::ejecutar_isql(
+        prueba::ruta_compania(dir.ruta()),
+        "UPDATE AUTORIZACIONES SET AUTO_URL = '" + proveedor.url("/") + "' WHERE PREF_PRE = 'FE';");
+
+    Resultado r = correr(desatendido("001"));
+
+    EXPECT_EQ(r.estado, 0) << r.error;
+    db::Conexion norvia;
+    norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+    norvia.parametro("User_Name", "SYSDBA");
+    db::ResultSet facturas;
+    facturas.abrir(norvia,
+                   "SELECT FACT_ID, FACT_CUFE FROM FACTURAS WHERE FACT_ID IN (1, 2, 30, 40, 50)");
+    std::map<std::string, std::string> cufes;
+    for (facturas.primero(); !facturas.fin(); facturas.siguiente()) {
+        cufes[facturas.campo(0).texto()] = facturas.campo(1).texto();
+    }
+    // Today's FACTURA1 invoices are sent; those of channels this build lacks stay pending.
+    EXPECT_TRUE(std::regex_match(cufes["1"], std::regex("[0-9a-f]{96}"))) << cufes["1"];
+    EXPECT_TRUE(std::regex_match(cufes["2"], std::regex("[0-9a-f]{96}"))) << cufes["2"];
+    EXPECT_NE(cufes["1"], cufes["2"]);
+    EXPECT_EQ(cufes["30"], "");
+    EXPECT_EQ(cufes["40"], "");
+    EXPECT_EQ(cufes["50"], "");
+    const std::string log = prueba::leer_archivo(dir / "erp/Facturacion/LOGREST.TXT");
+    EXPECT_NE(log.find("Request done, StatusCode 200"), std::string::npos) << log;
+    EXPECT_EQ(log.find("factura1-clave"), std::string::npos);
     EXPECT_EQ(log_errores(), "");
 }
 
