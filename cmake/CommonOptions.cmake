@@ -3,6 +3,11 @@
 add_library(fe_common INTERFACE)
 target_compile_features(fe_common INTERFACE cxx_std_20)
 target_compile_options(fe_common INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 reports -Wrestrict on plain std::string assignments once they are inlined at -O2 (GCC bug
+# 105329, fixed in GCC 13); the warning is false there and cannot be silenced at the call site.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(fe_common INTERFACE -Wno-restrict)
+endif()
 if(FE_WERROR)
     target_compile_options(fe_common INTERFACE -Werror)
 endif()
