@@ -149,9 +149,19 @@ ServidorFirebird::ServidorFirebird() {
 
 ServidorFirebird::~ServidorFirebird() {
     if (pid_ > 0) {
+        // A clean stop; a server that does not stop within 3 s is killed, so that the test
+        // program never waits on it.
         kill(pid_, SIGTERM);
         int estado = 0;
-        waitpid(pid_, &estado, 0);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (waitpid(pid_, &estado, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > limite) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &estado, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 }
 
