@@ -1,25 +1,12 @@
 #include "services/registro.h"
 
-#include <cctype>
 #include <cstdlib>
-#include <fstream>
+
+#include "services/archivos.h"
+#include "services/text/sin_caso.h"
 
 namespace fe {
 namespace {
-
-bool iguales_sin_caso(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y && !(x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view recortar(std::string_view t) {
     const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -52,15 +39,17 @@ std::optional<std::string> ClaveRegistro::valor(std::string_view nombre) const {
 }
 
 std::optional<ClaveRegistro> leer_clave(std::string_view clave) {
-    std::ifstream in(archivo_registro(), std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> contenido = leer_todo(archivo_registro());
+    if (!contenido) {
         return std::nullopt;
     }
     std::optional<ClaveRegistro> resultado;
     bool dentro = false;
-    std::string linea;
-    while (std::getline(in, linea)) {
-        const std::string_view t = recortar(linea);
+    std::string_view resto = *contenido;
+    while (!resto.empty()) {
+        const std::size_t fin = resto.find('\n');
+        const std::string_view t = recortar(resto.substr(0, fin));
+        resto.remove_prefix(fin == std::string_view::npos ? resto.size() : fin + 1);
         if (t.empty() || t.front() == ';' || t.front() == '#') {
             continue;
         }

@@ -1,34 +1,10 @@
 #include "services/servidores.h"
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 
+#include "services/archivos.h"
+
 namespace fe {
-namespace {
-
-// The whole file, or nullopt when it cannot be opened or read (a folder, no right to read).
-std::optional<std::string> leer_todo(const std::filesystem::path& archivo) {
-    struct Cerrar {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Cerrar> f(std::fopen(archivo.c_str(), "rb"));
-    if (!f) {
-        return std::nullopt;
-    }
-    std::string contenido;
-    char bloque[4096];
-    std::size_t n;
-    while ((n = std::fread(bloque, 1, sizeof bloque, f.get())) > 0) {
-        contenido.append(bloque, n);
-    }
-    if (std::ferror(f.get())) {
-        return std::nullopt;
-    }
-    return contenido;
-}
-
-}  // namespace
 
 std::vector<std::string> leer_servidores(const std::filesystem::path& archivo) {
     // The line buffer holds 255 characters and a closing zero: a longer line is cut, and the

@@ -1,12 +1,11 @@
 #include "channels/factura1/documento.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
 #include "channels/factura1/construccion.h"
 #include "channels/factura1/escritor.h"
+#include "services/archivos.h"
 #include "services/rutas.h"
 #include "services/text/base64.h"
 #include "services/text/numeros.h"
@@ -51,18 +50,6 @@ void validar_prefijo(const std::string& pref, const std::string& numero) {
                                   "el prefijo contiene un separador de carpetas o un car\xE1"
                                   "cter nulo y no puede formar el nombre del archivo");
     }
-}
-
-std::string leer_archivo(const std::filesystem::path& archivo) {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) {
-        throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
-    }
-    std::string contenido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
-    }
-    return contenido;
 }
 
 }  // namespace

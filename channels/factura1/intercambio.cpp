@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include "channels/comun/secretos.h"
 #include "run/http/log_rest.h"
 #include "run/http/tsslhttprest.h"
+#include "services/archivos.h"
 #include "services/rutas.h"
 #include "services/text/base64.h"
 #include "services/text/codigo.h"
@@ -50,18 +50,6 @@ AccionRespuesta guardar(const std::string& cufe, std::optional<std::string> mens
 
 AccionRespuesta solo_mensaje(std::string mensaje) {
     return AccionRespuesta{{}, std::move(mensaje)};
-}
-
-std::string leer_archivo(const fs::path& archivo) {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) {
-        throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
-    }
-    std::string contenido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
-    }
-    return contenido;
 }
 
 // The exchange of one invoice, step by step; each step says whether the next one is made.

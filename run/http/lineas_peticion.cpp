@@ -6,21 +6,10 @@
 #include <cctype>
 #include <memory>
 
+#include "services/text/sin_caso.h"
+
 namespace fe {
 namespace {
-
-bool iguales_sin_caso(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view nombre_de(std::string_view linea) {
     const auto dos_puntos = linea.find(':');

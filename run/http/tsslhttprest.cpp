@@ -12,24 +12,12 @@
 #include "run/http/lineas_peticion.h"
 #include "run/http/redireccion.h"
 #include "services/text/codigo.h"
+#include "services/text/sin_caso.h"
 
 namespace fe {
 namespace {
 
 constexpr auto kIntervaloProgreso = std::chrono::seconds(2);
-
-bool empieza_sin_caso(std::string_view texto, std::string_view prefijo) {
-    if (texto.size() < prefijo.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefijo.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(texto[i])) !=
-            std::tolower(static_cast<unsigned char>(prefijo[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view recortar(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {

@@ -1,21 +1,9 @@
 #include "services/db/conexion.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "services/db/conexion_impl.h"
+#include "services/text/sin_caso.h"
 
 namespace fe::db {
-namespace {
-
-std::string minusculas(std::string_view s) {
-    std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return r;
-}
-
-}  // namespace
 
 Conexion::Conexion() : impl_(std::make_unique<Impl>()) {}
 
@@ -24,11 +12,11 @@ Conexion::~Conexion() {
 }
 
 void Conexion::parametro(std::string_view nombre, std::string valor) {
-    impl_->parametros[minusculas(nombre)] = std::move(valor);
+    impl_->parametros[minusculas_ascii(nombre)] = std::move(valor);
 }
 
 std::string Conexion::parametro(std::string_view nombre) const {
-    auto it = impl_->parametros.find(minusculas(nombre));
+    auto it = impl_->parametros.find(minusculas_ascii(nombre));
     return it == impl_->parametros.end() ? std::string() : it->second;
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/db/conexion_impl.h"
 #include "services/db/error.h"
+#include "services/text/sin_caso.h"
 
 namespace fe::db {
 namespace {
@@ -9,20 +10,6 @@ namespace {
 const Valor& valor_nulo() {
     static const Valor nulo{Nulo{}};
     return nulo;
-}
-
-bool iguales_sin_caso(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
