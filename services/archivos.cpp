@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
+
+#include "services/rutas.h"
 
 namespace fe {
 namespace {
@@ -63,6 +66,33 @@ std::string leer_archivo(const std::filesystem::path& archivo) {
         throw std::runtime_error("No se pudo leer el archivo " + archivo.string());
     }
     return std::move(*contenido);
+}
+
+std::FILE* crear_archivo(const std::filesystem::path& archivo) {
+    CambioEnCarpeta cambio(archivo);
+    std::FILE* f = std::fopen(archivo.c_str(), "wb");
+    if (f != nullptr) {
+        cambio.creado();
+    }
+    return f;
+}
+
+bool escribir_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
+    std::FILE* f = crear_archivo(archivo);
+    if (f == nullptr) {
+        return false;
+    }
+    const bool escrito = std::fwrite(contenido.data(), 1, contenido.size(), f) == contenido.size();
+    return std::fclose(f) == 0 && escrito;
+}
+
+bool borrar_archivo(const std::filesystem::path& archivo) {
+    CambioEnCarpeta cambio(archivo);
+    if (std::remove(archivo.c_str()) != 0) {
+        return false;
+    }
+    cambio.borrado();
+    return true;
 }
 
 }  // namespace fe

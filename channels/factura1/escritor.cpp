@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "services/archivos.h"
+
 namespace fe::factura1 {
 
 Escritor::Escritor(const std::filesystem::path& archivo) : archivo_(archivo) {
-    f_ = std::fopen(archivo.c_str(), "wb");
+    f_ = crear_archivo(archivo);
     if (f_ == nullptr) {
         throw std::runtime_error("No se pudo crear el archivo " + archivo.string());
     }

@@ -1,7 +1,6 @@
 #include "channels/factura1/intercambio.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -111,8 +110,7 @@ private:
 
     void guardar_cufe(const std::string& cufe) {
         fdm_.Norvia.ejecutar(kActualizarCufe, {db::texto(cufe), db::texto(c_.fila.fact_id)});
-        std::error_code ec;
-        fs::remove(archivo_fv_, ec);
+        borrar_archivo(archivo_fv_);
     }
 
     void adjuntar(const std::string& cufe) {
@@ -164,10 +162,8 @@ private:
 
     // Answer files are a record for the user; a file that cannot be written is passed over.
     void escribir_respuesta(const fs::path& archivo, const std::string& respuesta) {
-        std::error_code ec;
-        fs::remove(archivo, ec);
-        std::ofstream f(archivo, std::ios::binary);
-        f << texto_archivo_respuesta(respuesta);
+        borrar_archivo(archivo);
+        escribir_archivo(archivo, texto_archivo_respuesta(respuesta));
     }
 
     std::string prefijo() const { return documento_.pref + documento_.numero; }
