@@ -66,11 +66,12 @@ public:
         if (!autenticar() || !enviar_factura()) {
             return;
         }
+        // Resolved once: the folder may hold many documents, and a name that does not exist yet
+        // is looked for among all of them.
         archivo_fv_ = archivo_facturacion("FV");
+        escribir_respuesta(archivo_fv_, respuesta_);
         const AccionRespuesta accion = accion_respuesta(respuesta_);
-        if (accion.cufe.empty()) {
-            escribir_respuesta(archivo_fv_, respuesta_);
-        } else {
+        if (!accion.cufe.empty()) {
             guardar_cufe(accion.cufe);
         }
         if (accion.mensaje) {
@@ -107,16 +108,8 @@ private:
         return true;
     }
 
-    // The answer file records an answer that gave no CUFE: one whose CUFE is stored would be
-    // deleted right away, so it is not written, and an older one of the invoice goes. When the
-    // CUFE cannot be stored, the answer is kept on file before the error ends the run.
     void guardar_cufe(const std::string& cufe) {
-        try {
-            fdm_.Norvia.ejecutar(kActualizarCufe, {db::texto(cufe), db::texto(c_.fila.fact_id)});
-        } catch (...) {
-            escribir_respuesta(archivo_fv_, respuesta_);
-            throw;
-        }
+        fdm_.Norvia.ejecutar(kActualizarCufe, {db::texto(cufe), db::texto(c_.fila.fact_id)});
         borrar_archivo(archivo_fv_);
     }
 

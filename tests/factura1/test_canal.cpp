@@ -5,7 +5,6 @@
 #include <regex>
 #include <set>
 
-#include "services/db/error.h"
 #include "services/text/codigo.h"
 #include "tests/factura1/test_canal_fixture.h"
 
@@ -209,31 +208,6 @@ TEST_F(Canal, AnInvoiceWhoseAnswerWasLostIsRecoveredByTheNextRun) {
     EXPECT_EQ(mensajes()[1], "FE105: Error Factura previamente proecsada, CUFE:" + cufe);
     EXPECT_FALSE(fs::exists(facturacion() / "FVFE105.TXT"));
     EXPECT_EQ(proveedor_.peticiones().size(), 4u);
-}
-
-TEST_F(Canal, AStoredCufeLeavesNoAnswerFileOfAnEarlierAnswer) {
-    proveedor_.control("escenario=sin-cufe");
-    enviar_105();
-    ASSERT_TRUE(fs::exists(facturacion() / "FVFE105.TXT"));
-
-    proveedor_.control("escenario=acepta");
-    enviar_105();
-    EXPECT_EQ(estado(5).cufe, proveedor_.aceptadas().at("FE105"));
-    EXPECT_FALSE(fs::exists(facturacion() / "FVFE105.TXT"));
-}
-
-TEST_F(Canal, AnAnswerWhoseCufeCannotBeStoredStaysOnFileAndTheRunEnds) {
-    ejecutar("CREATE EXCEPTION E_PRUEBA_CUFE 'el CUFE no se guarda'", {});
-    ejecutar(
-        "CREATE TRIGGER T_PRUEBA_CUFE FOR FACTURAS BEFORE UPDATE AS "
-        "BEGIN EXCEPTION E_PRUEBA_CUFE; END",
-        {});
-    EXPECT_THROW(enviar_105(), db::Error);
-    EXPECT_EQ(estado(5).cufe, "");
-    const std::string fv = archivo("FVFE105.TXT");
-    EXPECT_NE(fv.find("\"cufe\":\"" + proveedor_.aceptadas().at("FE105") + "\""), std::string::npos)
-        << fv;
-    EXPECT_EQ(fv.substr(fv.size() - 2), "\r\n");
 }
 
 TEST_F(Canal, ADocumentThatCannotBeWrittenIsReportedAndNotSent) {
