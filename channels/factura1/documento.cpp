@@ -5,7 +5,6 @@
 
 #include "channels/factura1/construccion.h"
 #include "channels/factura1/escritor.h"
-#include "services/archivos.h"
 #include "services/rutas.h"
 #include "services/text/base64.h"
 #include "services/text/numeros.h"
@@ -77,9 +76,8 @@ DocumentoFactura1 construir_documento(ContextoCanal& contexto) {
         escribir_cargos(c);
         escritor.linea("\t    </Factura>");
         escritor.cerrar();
+        documento.base64 = base64(escritor.contenido());
     }
-
-    documento.base64 = base64(leer_archivo(documento.archivo));
     return documento;
 }
 

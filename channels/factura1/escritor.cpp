@@ -11,37 +11,42 @@ Escritor::Escritor(const std::filesystem::path& archivo) : archivo_(archivo) {
     if (f_ == nullptr) {
         throw std::runtime_error("No se pudo crear el archivo " + archivo.string());
     }
+    contenido_.reserve(16 * 1024);
 }
 
 Escritor::~Escritor() {
     if (f_ != nullptr) {
-        std::fclose(f_);
+        volcar();
     }
 }
 
 void Escritor::texto(std::string_view t) {
-    if (!t.empty() && std::fwrite(t.data(), 1, t.size(), f_) != t.size()) {
-        error_ = true;
-    }
+    contenido_ += t;
 }
 
 void Escritor::linea(std::string_view t) {
-    texto(t);
-    texto("\r\n");
+    contenido_ += t;
+    contenido_ += "\r\n";
 }
 
 void Escritor::elemento(std::string_view apertura, std::string_view valor,
                         std::string_view cierre) {
-    texto(apertura);
-    texto(valor);
-    texto(cierre);
-    texto("\r\n");
+    contenido_ += apertura;
+    contenido_ += valor;
+    contenido_ += cierre;
+    contenido_ += "\r\n";
+}
+
+bool Escritor::volcar() {
+    const bool escrito =
+        std::fwrite(contenido_.data(), 1, contenido_.size(), f_) == contenido_.size();
+    const bool cerrado = std::fclose(f_) == 0;
+    f_ = nullptr;
+    return escrito && cerrado;
 }
 
 void Escritor::cerrar() {
-    const bool cerrado = std::fclose(f_) == 0;
-    f_ = nullptr;
-    if (error_ || !cerrado) {
+    if (!volcar()) {
         throw std::runtime_error("No se pudo escribir el archivo " + archivo_.string());
     }
 }

@@ -9,11 +9,14 @@ namespace fe::factura1 {
 
 // The document file, written sequentially: every element is one line of fixed opening text,
 // value and closing text, ended by CR LF. Bytes are written as they are given (the code page of
-// the database texts); nothing is escaped or converted here.
+// the database texts); nothing is escaped or converted here. The text is gathered in memory and
+// written at the end in one go; the document is encoded from that same text, so the file is not
+// read back.
 class Escritor {
 public:
     // Creates the file, or truncates it when it exists. Throws when it cannot be created.
     explicit Escritor(const std::filesystem::path& archivo);
+    // A document left unfinished (an error ended it) is written as far as it got.
     ~Escritor();
     Escritor(const Escritor&) = delete;
     Escritor& operator=(const Escritor&) = delete;
@@ -25,13 +28,17 @@ public:
     // Text without ending the line (an element whose value spreads over several lines).
     void texto(std::string_view texto);
 
-    // Flushes and closes the file. Throws when a write failed.
+    // Writes the text and closes the file. Throws when a write failed.
     void cerrar();
+    // Every byte of the document, as the file holds it.
+    const std::string& contenido() const { return contenido_; }
 
 private:
+    bool volcar();
+
     std::filesystem::path archivo_;
     std::FILE* f_ = nullptr;
-    bool error_ = false;
+    std::string contenido_;
 };
 
 }  // namespace fe::factura1

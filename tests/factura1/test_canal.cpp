@@ -224,6 +224,10 @@ TEST_F(Canal, ADocumentThatCannotBeWrittenIsReportedAndNotSent) {
     EXPECT_NE(mensajes()[0].find("SUBTOTAL"), std::string::npos) << mensajes()[0];
     EXPECT_TRUE(proveedor_.peticiones().empty());
     EXPECT_EQ(estado(5).cufe, "");
+    // The document file is left as far as it was written: up to the charge that failed.
+    const std::string xml = archivo("FE105.XML");
+    EXPECT_NE(xml.find("\t\t</Impuestos>\r\n"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("</Factura>"), std::string::npos) << xml;
 }
 
 TEST_F(Canal, CredentialsWithQuotesAndBackslashesReachTheProviderIntact) {
