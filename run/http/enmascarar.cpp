@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
+
+#include "services/text/sin_caso.h"
 
 namespace fe {
 namespace {
@@ -18,24 +19,6 @@ struct Tramo {
     std::size_t fin;
 };
 
-char minuscula(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-// The text in lower case, byte for byte, so that positions in it are positions in the text and the
-// searches below can use the library's fast find.
-std::string en_minusculas(std::string_view texto) {
-    std::string r(texto);
-    for (char& c : r) {
-        c = minuscula(c);
-    }
-    return r;
-}
-
-bool coincide_sin_caso(std::string_view minusculas, std::size_t pos, std::string_view patron) {
-    return minusculas.compare(pos, patron.size(), patron) == 0;
-}
-
 std::size_t saltar_blancos(std::string_view t, std::size_t i, bool saltos_de_linea) {
     while (i < t.size() &&
            (t[i] == ' ' || t[i] == '\t' || (saltos_de_linea && (t[i] == '\r' || t[i] == '\n')))) {
@@ -45,15 +28,17 @@ std::size_t saltar_blancos(std::string_view t, std::size_t i, bool saltos_de_lin
 }
 
 // Header values: up to the end of the line, or up to a double quote that is not doubled (the end
-// of the line's field in a comma text).
-void tramos_de_cabecera(std::string_view t, std::string_view minusculas,
-                        std::vector<Tramo>& tramos) {
-    constexpr std::string_view kNombre = "authorization:";
-    for (std::size_t p = minusculas.find(kNombre); p != std::string_view::npos;
-         p = minusculas.find(kNombre, p + 1)) {
-        std::size_t i = saltar_blancos(t, p + kNombre.size(), false);
+// of the line's field in a comma text). The header name is found by its colon, the rarer byte.
+void tramos_de_cabecera(std::string_view t, std::vector<Tramo>& tramos) {
+    constexpr std::string_view kNombre = "authorization";
+    for (std::size_t p = t.find(':', kNombre.size()); p != std::string_view::npos;
+         p = t.find(':', p + 1)) {
+        if (!iguales_sin_caso(t.substr(p - kNombre.size(), kNombre.size()), kNombre)) {
+            continue;
+        }
+        std::size_t i = saltar_blancos(t, p + 1, false);
         for (std::string_view esquema : {std::string_view("bearer "), std::string_view("basic ")}) {
-            if (coincide_sin_caso(minusculas, i, esquema)) {
+            if (empieza_sin_caso(t.substr(i), esquema)) {
                 i = saltar_blancos(t, i + esquema.size(), false);
                 break;
             }
@@ -73,33 +58,37 @@ void tramos_de_cabecera(std::string_view t, std::string_view minusculas,
     }
 }
 
-// JSON members: a string value between its quotes, or a bare value up to its delimiter.
-void tramos_de_json(std::string_view t, std::string_view minusculas, std::vector<Tramo>& tramos) {
-    for (std::string_view nombre : kMiembrosSecretos) {
-        for (std::size_t p = minusculas.find(nombre); p != std::string_view::npos;
-             p = minusculas.find(nombre, p + 1)) {
-            std::size_t i = saltar_blancos(t, p + nombre.size(), true);
-            if (i >= t.size() || t[i] != ':') {
-                continue;
+// JSON members: a string value between its quotes, or a bare value up to its delimiter. The names
+// are found by their opening quote.
+void tramos_de_json(std::string_view t, std::vector<Tramo>& tramos) {
+    for (std::size_t p = t.find('"'); p != std::string_view::npos; p = t.find('"', p + 1)) {
+        const auto nombre =
+            std::find_if(kMiembrosSecretos.begin(), kMiembrosSecretos.end(),
+                         [&](std::string_view n) { return empieza_sin_caso(t.substr(p), n); });
+        if (nombre == kMiembrosSecretos.end()) {
+            continue;
+        }
+        std::size_t i = saltar_blancos(t, p + nombre->size(), true);
+        if (i >= t.size() || t[i] != ':') {
+            continue;
+        }
+        i = saltar_blancos(t, i + 1, true);
+        if (i >= t.size()) {
+            continue;
+        }
+        if (t[i] == '"') {
+            std::size_t k = i + 1;
+            while (k < t.size() && t[k] != '"' && t[k] != '\r' && t[k] != '\n') {
+                k += t[k] == '\\' ? 2 : 1;
             }
-            i = saltar_blancos(t, i + 1, true);
-            if (i >= t.size()) {
-                continue;
+            tramos.push_back({i + 1, std::min(k, t.size())});
+        } else if (t[i] != '{' && t[i] != '[') {
+            std::size_t k = i;
+            while (k < t.size() &&
+                   std::string_view(",}] \t\r\n").find(t[k]) == std::string_view::npos) {
+                ++k;
             }
-            if (t[i] == '"') {
-                std::size_t k = i + 1;
-                while (k < t.size() && t[k] != '"' && t[k] != '\r' && t[k] != '\n') {
-                    k += t[k] == '\\' ? 2 : 1;
-                }
-                tramos.push_back({i + 1, std::min(k, t.size())});
-            } else if (t[i] != '{' && t[i] != '[') {
-                std::size_t k = i;
-                while (k < t.size() &&
-                       std::string_view(",}] \t\r\n").find(t[k]) == std::string_view::npos) {
-                    ++k;
-                }
-                tramos.push_back({i, k});
-            }
+            tramos.push_back({i, k});
         }
     }
 }
@@ -114,10 +103,9 @@ void reemplazar_todos(std::string& texto, const std::string& valor) {
 }  // namespace
 
 std::string enmascarar_credenciales(std::string_view texto) {
-    const std::string minusculas = en_minusculas(texto);
     std::vector<Tramo> tramos;
-    tramos_de_cabecera(texto, minusculas, tramos);
-    tramos_de_json(texto, minusculas, tramos);
+    tramos_de_cabecera(texto, tramos);
+    tramos_de_json(texto, tramos);
     std::sort(tramos.begin(), tramos.end(),
               [](const Tramo& a, const Tramo& b) { return a.inicio < b.inicio; });
 

@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
              "\"authorization: ****\",\"Cache-Control: no-cache\""},
         // Outside a comma text the value runs to the end of the line.
         Caso{"authorization: s3cr3t-token\r\nRequest done", "authorization: ****\r\nRequest done"},
-        Caso{"\"authorization: \"", "\"authorization: ****\""}));
+        Caso{"\"authorization: \"", "\"authorization: ****\""},
+        // Names in any letter case; a name at the very start of the text.
+        Caso{"AUTHORIZATION: Basic dXNlcjpjbGF2ZQ==\r\n", "AUTHORIZATION: Basic ****\r\n"},
+        Caso{"authorization:x", "authorization:****"},
+        Caso{":authorization x: y", ":authorization x: y"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Json, Enmascarar,
@@ -54,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"{\"token_api\":\"x\",\"tokens\":\"y\",\"cufe\":\"z\"}",
              "{\"token_api\":\"x\",\"tokens\":\"y\",\"cufe\":\"z\"}"},
         // A value cut off by the end of the line is masked up to there.
-        Caso{"{\"password\":\"abc\r\nmore", "{\"password\":\"****\r\nmore"}));
+        Caso{"{\"password\":\"abc\r\nmore", "{\"password\":\"****\r\nmore"},
+        Caso{"{\"PassWord\" : \"cl\xE1ve\", \"TOKEN\": \"t\"}",
+             "{\"PassWord\" : \"****\", \"TOKEN\": \"****\"}"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Ecos, Enmascarar,
