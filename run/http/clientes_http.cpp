@@ -56,7 +56,7 @@ ClientesHttp::ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, Ajuste
 
 std::size_t ClientesHttp::longitud_cuerpo() const {
     // The body goes out UTF-8 encoded: an accented letter counts two bytes.
-    return win1252_a_utf8(campos_.cuerpo).size();
+    return largo_utf8(campos_.cuerpo);
 }
 
 void ClientesHttp::HttpRest1BeforeHeaderSend(const std::string&, std::vector<std::string>& lineas) {

@@ -84,11 +84,33 @@ std::size_t decodificar(std::string_view texto, std::size_t i, char32_t& cp) {
 
 std::string win1252_a_utf8(std::string_view texto) {
     std::string r;
-    r.reserve(texto.size());
-    for (char c : texto) {
-        agregar_utf8(r, a_unicode(static_cast<unsigned char>(c)));
+    r.reserve(largo_utf8(texto));
+    // Runs of ASCII, nearly all of a body, go over whole.
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        std::size_t fin = i;
+        while (fin < texto.size() && static_cast<unsigned char>(texto[fin]) < 0x80) {
+            ++fin;
+        }
+        r.append(texto, i, fin - i);
+        if (fin < texto.size()) {
+            agregar_utf8(r, a_unicode(static_cast<unsigned char>(texto[fin])));
+            ++fin;
+        }
+        i = fin;
     }
     return r;
+}
+
+std::size_t largo_utf8(std::string_view texto) {
+    std::size_t n = texto.size();
+    for (char c : texto) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            n += a_unicode(b) < 0x800 ? 1 : 2;
+        }
+    }
+    return n;
 }
 
 std::string utf8_a_win1252(std::string_view texto) {

@@ -14,10 +14,12 @@ TEST(CodigoPagina, LosDoscientosCincuentaYSeisBytesVanYVuelven) {
     }
     const std::string utf8 = win1252_a_utf8(todos);
     EXPECT_EQ(utf8_a_win1252(utf8), todos);
+    EXPECT_EQ(largo_utf8(todos), utf8.size());
     // Each byte alone as well, so that one wrong pair cannot hide behind another.
     for (int b = 0; b < 256; ++b) {
         const std::string uno(1, static_cast<char>(b));
         EXPECT_EQ(utf8_a_win1252(win1252_a_utf8(uno)), uno) << b;
+        EXPECT_EQ(largo_utf8(uno), win1252_a_utf8(uno).size()) << b;
     }
 }
 
@@ -31,6 +33,7 @@ TEST(CodigoPagina, CaracteresConocidos) {
         {"\x9F", "\xC5\xB8"},      // Ÿ
         {"\x81", "\xC2\x81"},      // no character: its C1 control
         {"\xA0", "\xC2\xA0"},
+        {"Caf\xE9 \x80 ok\xF1", "Caf\xC3\xA9 \xE2\x82\xAC ok\xC3\xB1"},  // ASCII runs between
     };
     for (const auto& [w, u] : casos) {
         EXPECT_EQ(win1252_a_utf8(w), u);
