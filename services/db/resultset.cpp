@@ -1,5 +1,8 @@
 #include "services/db/resultset.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "services/db/conexion_impl.h"
 #include "services/db/error.h"
 #include "services/text/sin_caso.h"
@@ -10,6 +13,13 @@ namespace {
 const Valor& valor_nulo() {
     static const Valor nulo{Nulo{}};
     return nulo;
+}
+
+// Each text with its length in front, so that ("AB", "C") and ("A", "BC") give different keys.
+void agregar_a_clave(std::string& clave, std::string_view texto) {
+    const std::size_t largo = texto.size();
+    clave.append(reinterpret_cast<const char*>(&largo), sizeof largo);
+    clave.append(texto);
 }
 
 }  // namespace
@@ -26,6 +36,7 @@ void ResultSet::cerrar() {
     columnas_.clear();
     filas_.clear();
     pos_ = 0;
+    indices_.clear();
 }
 
 std::optional<std::size_t> ResultSet::indice(std::string_view nombre) const {
@@ -65,29 +76,40 @@ bool ResultSet::locate(const std::vector<std::pair<std::string, std::string>>& c
     if (!activo_) {
         throw Error(TipoError::uso, "the result is closed");
     }
-    std::vector<std::pair<std::size_t, const std::string*>> buscados;
-    buscados.reserve(criterios.size());
+    std::vector<std::size_t> columnas;
+    columnas.reserve(criterios.size());
     for (const auto& [nombre, texto] : criterios) {
         auto i = indice(nombre);
         if (!i) {
             throw Error(TipoError::uso, "field '" + nombre + "' not found");
         }
-        buscados.emplace_back(*i, &texto);
+        columnas.push_back(*i);
     }
-    for (std::size_t fila = 0; fila < filas_.size(); ++fila) {
-        bool coincide = true;
-        for (const auto& [i, texto] : buscados) {
-            if (Campo(columnas_[i], filas_[fila][i]).texto() != *texto) {
-                coincide = false;
-                break;
+    auto indice_filas = std::find_if(indices_.begin(), indices_.end(),
+                                     [&](const Indice& x) { return x.columnas == columnas; });
+    if (indice_filas == indices_.end()) {
+        Indice nuevo{columnas, {}};
+        nuevo.filas.reserve(filas_.size());
+        for (std::size_t fila = 0; fila < filas_.size(); ++fila) {
+            std::string clave;
+            for (std::size_t i : columnas) {
+                agregar_a_clave(clave, Campo(columnas_[i], filas_[fila][i]).texto());
             }
+            nuevo.filas.emplace(std::move(clave), fila);  // the first row wins
         }
-        if (coincide) {
-            pos_ = fila;
-            return true;
-        }
+        indices_.push_back(std::move(nuevo));
+        indice_filas = std::prev(indices_.end());
     }
-    return false;
+    std::string clave;
+    for (const auto& criterio : criterios) {
+        agregar_a_clave(clave, criterio.second);
+    }
+    const auto hallada = indice_filas->filas.find(clave);
+    if (hallada == indice_filas->filas.end()) {
+        return false;
+    }
+    pos_ = hallada->second;
+    return true;
 }
 
 }  // namespace fe::db

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,13 +16,25 @@ namespace fe::db {
 
 class Conexion;
 
-enum class TipoColumna { texto, texto_fijo, memo, entero, escalado, flotante, fecha, hora, fecha_hora, logico, blob };
+enum class TipoColumna {
+    texto,
+    texto_fijo,
+    memo,
+    entero,
+    escalado,
+    flotante,
+    fecha,
+    hora,
+    fecha_hora,
+    logico,
+    blob
+};
 
 struct Columna {
     std::string nombre;  // as the database names it (upper case unless quoted)
     TipoColumna tipo = TipoColumna::texto;
-    int escala = 0;      // for escalado: the power of ten (-2 for NUMERIC(15,2))
-    int longitud = 0;    // for texts: characters
+    int escala = 0;    // for escalado: the power of ten (-2 for NUMERIC(15,2))
+    int longitud = 0;  // for texts: characters
 };
 
 // Read access to one cell. Conversions follow the database's rules: a null is "" / 0 / zero date.
@@ -70,7 +83,8 @@ public:
 
     void primero() { pos_ = 0; }
     void siguiente() {
-        if (pos_ < filas_.size()) ++pos_;
+        if (pos_ < filas_.size())
+            ++pos_;
     }
     void ultimo() { pos_ = filas_.empty() ? 0 : filas_.size() - 1; }
     // True when the result is empty or has been walked past its last row.
@@ -85,14 +99,24 @@ public:
     std::optional<std::size_t> indice(std::string_view nombre) const;
 
     // Moves to the first row whose named columns have exactly the given texts (Campo::texto,
-    // case and blanks count). Returns false and stays where it was when no row matches.
+    // case and blanks count). Returns false and stays where it was when no row matches. The first
+    // search over a set of columns indexes the rows by their texts, so that repeated searches (the
+    // configuration cache) do not walk every row.
     bool locate(const std::vector<std::pair<std::string, std::string>>& criterios);
 
 private:
+    // The first row of each combination of texts of some columns; dropped when the result is
+    // opened again or closed.
+    struct Indice {
+        std::vector<std::size_t> columnas;
+        std::unordered_map<std::string, std::size_t> filas;
+    };
+
     bool activo_ = false;
     std::vector<Columna> columnas_;
     std::vector<std::vector<Valor>> filas_;
     std::size_t pos_ = 0;
+    std::vector<Indice> indices_;
 };
 
 // Writes one blob column of the row whose key column equals the key, in its own transaction.

@@ -96,6 +96,21 @@ TEST_F(Configuracion, ConFilasRepetidasGanaLaPrimera) {
               "STAND");
 }
 
+TEST_F(Configuracion, LasTresPartesDeLaClaveNoSeMezclan) {
+    // The same letters split another way between module, category and property are another key.
+    filas(
+        "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
+        "VALUES ('FACTURACIONPOS', '', 'X', 'uno');"
+        "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
+        "VALUES ('FACTURACION', 'POSX', '', 'dos');");
+    conectar_y_cargar();
+    EXPECT_EQ(fdm_.configuracion("FACTURACIONPOS", "", "X"), "uno");
+    EXPECT_EQ(fdm_.configuracion("FACTURACION", "POSX", ""), "dos");
+    EXPECT_EQ(fdm_.configuracion("FACTURACION", "POS", "X"), "");
+    EXPECT_EQ(fdm_.configuracion("FACTURACIONPOSX", "", ""), "");
+    EXPECT_EQ(ui_.errores, (Eventos{std::string(kNoEncontrada) + "X", kNoEncontrada}));
+}
+
 TEST_F(Configuracion, AntesDeCargarLanzaError) {
     try {
         fdm_.configuracion("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA");
