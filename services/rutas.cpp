@@ -241,20 +241,20 @@ fs::path resolver_ruta(std::string_view ruta) {
     };
 
     // The longest leading part that exists as written needs no lookup: every component in it
-    // resolves to itself. Most paths exist whole, or but for their last component.
+    // resolves to itself, and the component after it does not exist as written. Most paths exist
+    // whole, or but for their last component.
     std::size_t escritos = 0;
     struct stat datos_escritos {};
     bool con_datos = false;
     if (texto.find('\0') == std::string::npos) {
-        if (existe_enlace(texto)) {
-            escritos = componentes.size();
-        } else {
-            for (std::size_t n = componentes.size(); n-- > 0;) {
-                if (::stat(prefijo(n).c_str(), &datos_escritos) == 0) {
-                    escritos = n;
-                    con_datos = true;
-                    break;
-                }
+        for (std::size_t n = componentes.size() + 1; n-- > 0;) {
+            const std::string parte = prefijo(n);
+            if (::lstat(parte.c_str(), &datos_escritos) == 0) {
+                escritos = n;
+                // The folder of the next component; a symbolic link is followed for its state.
+                con_datos = n < componentes.size() && (S_ISDIR(datos_escritos.st_mode) ||
+                                                       ::stat(parte.c_str(), &datos_escritos) == 0);
+                break;
             }
         }
     }
@@ -264,12 +264,9 @@ fs::path resolver_ruta(std::string_view ruta) {
     for (std::size_t i = 0; i < componentes.size(); ++i) {
         std::string& componente = componentes[i];
         if (i >= escritos && existe && !es_especial(componente)) {
-            // Right after the written part, the folder's state is known, and so is that the
-            // component does not exist as written when it is the last one.
             const bool primero = con_datos && i == escritos;
-            if (std::optional<std::string> nombre =
-                    nombre_existente(resultado, componente, primero && i + 1 == componentes.size(),
-                                     primero ? &datos_escritos : nullptr)) {
+            if (std::optional<std::string> nombre = nombre_existente(
+                    resultado, componente, primero, primero ? &datos_escritos : nullptr)) {
                 componente = std::move(*nombre);
             } else {
                 // Nothing below a missing component can exist: keep the rest as written.
