@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -74,6 +75,10 @@ struct TSslHttpRest::Impl {
     bool tls_leido = false;
     std::string tls;
     std::chrono::steady_clock::time_point ultimo_progreso;
+
+    // The last address parsed.
+    std::optional<std::string> url_partida;
+    std::optional<PartesDireccion> partes;
 
     // Counters for benchmarks.
     long peticiones = 0;
@@ -213,6 +218,16 @@ struct TSslHttpRest::Impl {
         }
     }
 
+    // The parts of the address, parsed again only when it changes: a run sends every request of
+    // a provider to the same address.
+    const std::optional<PartesDireccion>& partes_de(const std::string& url) {
+        if (!url_partida || *url_partida != url) {
+            partes = partir_direccion(url);
+            url_partida = url;
+        }
+        return partes;
+    }
+
     int fallar(int error, std::string texto) {
         texto_error = std::move(texto);
         return error;
@@ -232,7 +247,7 @@ struct TSslHttpRest::Impl {
         tls.clear();
         buffer_error[0] = '\0';
 
-        const auto direccion = partir_direccion(url);
+        const std::optional<PartesDireccion>& direccion = partes_de(url);
         if (!direccion) {
             return fallar(CURLE_URL_MALFORMAT, "Malformed address");
         }
