@@ -1,9 +1,9 @@
 #include "services/archivos.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
@@ -24,25 +24,47 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
 };
 
+// Created, or emptied when it exists, for writing; -1 when it cannot be.
+int crear(const std::filesystem::path& archivo) {
+    return ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+bool escribir_todo(int fd, std::string_view contenido) {
+    while (!contenido.empty()) {
+        const ssize_t n = ::write(fd, contenido.data(), contenido.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        contenido.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> leer_todo(const std::filesystem::path& archivo) {
     const Descriptor fd(::open(archivo.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat datos {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &datos) != 0) {
+    if (fd.get() < 0) {
         return std::nullopt;
     }
-    // The size only sizes the buffer: a file that grows meanwhile is still read to its end.
-    std::string contenido(static_cast<std::size_t>(datos.st_size) + 1, '\0');
+    std::string contenido;
     std::size_t leidos = 0;
     for (;;) {
         if (leidos == contenido.size()) {
-            contenido.resize(contenido.size() * 2);
+            contenido.resize(std::max<std::size_t>(8192, 2 * contenido.size()));
         }
         const ssize_t n = ::read(fd.get(), contenido.data() + leidos, contenido.size() - leidos);
         if (n == 0) {
@@ -68,22 +90,49 @@ std::string leer_archivo(const std::filesystem::path& archivo) {
     return std::move(*contenido);
 }
 
-std::FILE* crear_archivo(const std::filesystem::path& archivo) {
+ArchivoNuevo::ArchivoNuevo(const std::filesystem::path& archivo) {
     CambioEnCarpeta cambio(archivo);
-    std::FILE* f = std::fopen(archivo.c_str(), "wb");
-    if (f != nullptr) {
+    fd_ = crear(archivo);
+    if (fd_ >= 0) {
         cambio.creado();
     }
-    return f;
+}
+
+ArchivoNuevo::~ArchivoNuevo() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool ArchivoNuevo::escribir_y_cerrar(std::string_view contenido) {
+    if (fd_ < 0) {
+        return false;
+    }
+    const bool escrito = escribir_todo(fd_, contenido);
+    const bool cerrado = ::close(fd_) == 0;
+    fd_ = -1;
+    return escrito && cerrado;
 }
 
 bool escribir_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
-    std::FILE* f = crear_archivo(archivo);
-    if (f == nullptr) {
+    return ArchivoNuevo(archivo).escribir_y_cerrar(contenido);
+}
+
+bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
+    // One change of the folder: the old file goes and the new one comes.
+    CambioEnCarpeta cambio(archivo);
+    const bool quitado = std::remove(archivo.c_str()) == 0;
+    Descriptor fd(crear(archivo));
+    if (fd.get() >= 0) {
+        cambio.creado();
+    } else if (quitado) {
+        cambio.borrado();
+    }
+    if (fd.get() < 0) {
         return false;
     }
-    const bool escrito = std::fwrite(contenido.data(), 1, contenido.size(), f) == contenido.size();
-    return std::fclose(f) == 0 && escrito;
+    const bool escrito = escribir_todo(fd.get(), contenido);
+    return escrito && ::close(fd.release()) == 0;
 }
 
 bool borrar_archivo(const std::filesystem::path& archivo) {

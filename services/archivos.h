@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,11 +18,30 @@ std::string leer_archivo(const std::filesystem::path& archivo);
 // The files the program creates and removes in the folders that resolver_ruta looks in go through
 // these, which keep the lookup's entries of the folder up to date (services/rutas.h).
 
-// Creates the file, or empties it when it exists, open for writing; nullptr when it cannot be
-// created.
-std::FILE* crear_archivo(const std::filesystem::path& archivo);
+// A file created, or emptied when it exists, and then written in one go.
+class ArchivoNuevo {
+public:
+    // abierto() tells whether the file could be created.
+    explicit ArchivoNuevo(const std::filesystem::path& archivo);
+    // A file still open is closed as it is.
+    ~ArchivoNuevo();
+    ArchivoNuevo(const ArchivoNuevo&) = delete;
+    ArchivoNuevo& operator=(const ArchivoNuevo&) = delete;
+
+    bool abierto() const { return fd_ >= 0; }
+    // Writes every byte and closes the file; false when it was not open, or a write or the close
+    // failed.
+    bool escribir_y_cerrar(std::string_view contenido);
+
+private:
+    int fd_ = -1;
+};
+
 // Creates or empties the file and writes the content; false when it could not be written.
 bool escribir_archivo(const std::filesystem::path& archivo, std::string_view contenido);
+// Removes the file when there is one and writes a new one with the content; false when it could
+// not be written.
+bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view contenido);
 // Removes the file; false when there was none or it could not be removed.
 bool borrar_archivo(const std::filesystem::path& archivo);
 

@@ -2,22 +2,17 @@
 
 #include <stdexcept>
 
-#include "services/archivos.h"
-
 namespace fe::factura1 {
 
-Escritor::Escritor(const std::filesystem::path& archivo) : archivo_(archivo) {
-    f_ = crear_archivo(archivo);
-    if (f_ == nullptr) {
+Escritor::Escritor(const std::filesystem::path& archivo) : ruta_(archivo), archivo_(archivo) {
+    if (!archivo_.abierto()) {
         throw std::runtime_error("No se pudo crear el archivo " + archivo.string());
     }
     contenido_.reserve(16 * 1024);
 }
 
 Escritor::~Escritor() {
-    if (f_ != nullptr) {
-        volcar();
-    }
+    archivo_.escribir_y_cerrar(contenido_);
 }
 
 void Escritor::texto(std::string_view t) {
@@ -37,17 +32,9 @@ void Escritor::elemento(std::string_view apertura, std::string_view valor,
     contenido_ += "\r\n";
 }
 
-bool Escritor::volcar() {
-    const bool escrito =
-        std::fwrite(contenido_.data(), 1, contenido_.size(), f_) == contenido_.size();
-    const bool cerrado = std::fclose(f_) == 0;
-    f_ = nullptr;
-    return escrito && cerrado;
-}
-
 void Escritor::cerrar() {
-    if (!volcar()) {
-        throw std::runtime_error("No se pudo escribir el archivo " + archivo_.string());
+    if (!archivo_.escribir_y_cerrar(contenido_)) {
+        throw std::runtime_error("No se pudo escribir el archivo " + ruta_.string());
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "services/archivos.h"
 
 namespace fe::factura1 {
 
@@ -34,10 +35,8 @@ public:
     const std::string& contenido() const { return contenido_; }
 
 private:
-    bool volcar();
-
-    std::filesystem::path archivo_;
-    std::FILE* f_ = nullptr;
+    std::filesystem::path ruta_;
+    ArchivoNuevo archivo_;
     std::string contenido_;
 };
 

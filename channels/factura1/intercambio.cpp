@@ -162,8 +162,7 @@ private:
 
     // Answer files are a record for the user; a file that cannot be written is passed over.
     void escribir_respuesta(const fs::path& archivo, const std::string& respuesta) {
-        borrar_archivo(archivo);
-        escribir_archivo(archivo, texto_archivo_respuesta(respuesta));
+        reemplazar_archivo(archivo, texto_archivo_respuesta(respuesta));
     }
 
     std::string prefijo() const { return documento_.pref + documento_.numero; }

@@ -101,6 +101,11 @@ TEST_F(RutasConEntradasGuardadas, LosCambiosDelProgramaEntranEnLasEntradas) {
     fs::remove(carpeta / "ajeno.txt");
     ASSERT_TRUE(fe::escribir_archivo(carpeta / "fe101.XML", ""));
     EXPECT_EQ(resolver("Fe101.xml"), carpeta / "FE101.XML");  // the smallest of the two
+    ASSERT_TRUE(reemplazar_archivo(carpeta / "FE101.XML", "<Nueva>"));
+    EXPECT_EQ(leer_archivo(carpeta / "FE101.XML"), "<Nueva>");
+    ASSERT_TRUE(reemplazar_archivo(carpeta / "FVFE101.TXT", "{}"));
+    EXPECT_EQ(resolver("fvfe101.txt"), carpeta / "FVFE101.TXT");
+    ASSERT_TRUE(borrar_archivo(carpeta / "FVFE101.TXT"));
     ASSERT_TRUE(borrar_archivo(carpeta / "FE101.XML"));
     EXPECT_EQ(resolver("FE101.xml"), carpeta / "fe101.XML");
     ASSERT_TRUE(borrar_archivo(carpeta / "fe101.XML"));
