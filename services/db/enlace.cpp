@@ -45,7 +45,7 @@ bool es_consulta(unsigned tipo) {
 
 // Adds the time of one operation to the attachment's total (two clock reads per statement).
 class Cronometro {
-  public:
+public:
     explicit Cronometro(std::int64_t& total)
         : total_(total), inicio_(std::chrono::steady_clock::now()) {}
     ~Cronometro() {
@@ -56,7 +56,7 @@ class Cronometro {
     Cronometro(const Cronometro&) = delete;
     Cronometro& operator=(const Cronometro&) = delete;
 
-  private:
+private:
     std::int64_t& total_;
     std::chrono::steady_clock::time_point inicio_;
 };
@@ -68,7 +68,7 @@ struct Enlace::Sentencia {
     Firebird::IMessageMetadata* salida = nullptr;  // null when the statement returns nothing
     unsigned tipo = 0;
     bool escribe = false;  // a query that needs a read-write transaction
-    std::vector<Columna> columnas;
+    std::shared_ptr<const Descripcion> descripcion;
     std::vector<Disposicion> disposicion;
     std::vector<unsigned char> mensaje;
 
@@ -85,7 +85,7 @@ struct Enlace::Sentencia {
 
 // The transaction of one operation: committed by confirmar(), rolled back otherwise.
 class Enlace::Transaccion {
-  public:
+public:
     Transaccion(Enlace& e, bool lectura) : enlace_(e) {
         ++e.viajes_;
         tra_ = lectura
@@ -112,7 +112,7 @@ class Enlace::Transaccion {
         tra_ = nullptr;
     }
 
-  private:
+private:
     Enlace& enlace_;
     Firebird::ITransaction* tra_ = nullptr;
 };
@@ -173,7 +173,9 @@ Enlace::Sentencia& Enlace::preparar(Firebird::ITransaction* tra, std::string_vie
         salida->release();
     } else {
         s->salida = salida;
-        describir(estado_, salida, s->columnas, s->disposicion);
+        std::vector<Columna> columnas;
+        describir(estado_, salida, columnas, s->disposicion);
+        s->descripcion = std::make_shared<const Descripcion>(std::move(columnas));
         s->mensaje.assign(salida->getMessageLength(&estado_), 0);
     }
     return *sentencias_.emplace(std::move(texto), std::move(s)).first->second;
@@ -202,13 +204,14 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
 }
 
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
-                       std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas) {
+                       std::shared_ptr<const Descripcion>& descripcion,
+                       std::vector<std::vector<Valor>>& filas) {
     Cronometro cronometro(nanos_);
     try {
         auto it = sentencias_.find(std::string(sql));
         bool lectura = it == sentencias_.end() || !it->second->escribe;
         try {
-            consultar(lectura, sql, parametros, columnas, filas);
+            consultar(lectura, sql, parametros, descripcion, filas);
         } catch (const FbException& e) {
             if (!lectura || !es_solo_lectura(e)) {
                 throw;
@@ -216,7 +219,7 @@ void Enlace::consultar(std::string_view sql, const Parametros& parametros,
             if (auto s = sentencias_.find(std::string(sql)); s != sentencias_.end()) {
                 s->second->escribe = true;
             }
-            consultar(false, sql, parametros, columnas, filas);
+            consultar(false, sql, parametros, descripcion, filas);
         }
     } catch (const FbException& e) {
         lanzar(e);
@@ -224,7 +227,8 @@ void Enlace::consultar(std::string_view sql, const Parametros& parametros,
 }
 
 void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& parametros,
-                       std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas) {
+                       std::shared_ptr<const Descripcion>& descripcion,
+                       std::vector<std::vector<Valor>>& filas) {
     Transaccion tra(*this, lectura);
     Sentencia& s = preparar(tra.get(), sql);
     Contexto c = tra.contexto();
@@ -259,7 +263,7 @@ void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& par
         throw Error(TipoError::uso, "the statement returns no rows");
     }
     tra.confirmar();
-    columnas = s.columnas;
+    descripcion = s.descripcion;
     filas = std::move(leidas);
 }
 

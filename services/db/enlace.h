@@ -17,7 +17,7 @@ namespace fe::db::fb {
 // own transaction (read committed, record version, wait; read-only for queries that do not
 // write), committed when it completes and rolled back when it fails.
 class Enlace {
-  public:
+public:
     // Attaches; throws Error(conexion) with the library's text when it cannot.
     Enlace(const std::string& base, const std::string& usuario, const std::string& clave);
     ~Enlace();  // detaches; never throws
@@ -25,19 +25,22 @@ class Enlace {
     Enlace& operator=(const Enlace&) = delete;
 
     long ejecutar(std::string_view sql, const Parametros& parametros);
+    // The rows of a query, and the description of its columns that its statement keeps.
     void consultar(std::string_view sql, const Parametros& parametros,
-                   std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas);
+                   std::shared_ptr<const Descripcion>& descripcion,
+                   std::vector<std::vector<Valor>>& filas);
 
     long viajes() const { return viajes_; }
     // Nanoseconds spent inside ejecutar and consultar since the attachment was made.
     std::int64_t nanos() const { return nanos_; }
 
-  private:
+private:
     struct Sentencia;
     class Transaccion;
 
     void consultar(bool lectura, std::string_view sql, const Parametros& parametros,
-                   std::vector<Columna>& columnas, std::vector<std::vector<Valor>>& filas);
+                   std::shared_ptr<const Descripcion>& descripcion,
+                   std::vector<std::vector<Valor>>& filas);
 
     // The prepared statement for this text, prepared on first use only.
     Sentencia& preparar(Firebird::ITransaction* tra, std::string_view sql);

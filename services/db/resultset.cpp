@@ -24,28 +24,55 @@ void agregar_a_clave(std::string& clave, std::string_view texto) {
 
 }  // namespace
 
+Descripcion::Descripcion(std::vector<Columna> columnas) : columnas_(std::move(columnas)) {
+    por_nombre_.reserve(columnas_.size());
+    for (std::size_t i = 0; i < columnas_.size(); ++i) {
+        por_nombre_.emplace(columnas_[i].nombre, i);
+    }
+}
+
+std::size_t Descripcion::HashSinCaso::operator()(std::string_view nombre) const {
+    std::size_t h = 14695981039346656037ULL;
+    for (char c : nombre) {
+        h = (h ^ static_cast<unsigned char>(minuscula_ascii(c))) * 1099511628211ULL;
+    }
+    return h;
+}
+
+bool Descripcion::IgualesSinCaso::operator()(std::string_view a, std::string_view b) const {
+    return iguales_sin_caso(a, b);
+}
+
+std::optional<std::size_t> Descripcion::indice(std::string_view nombre) const {
+    const auto it = por_nombre_.find(nombre);
+    if (it == por_nombre_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 void ResultSet::abrir(Conexion& conexion, std::string_view sql, const Parametros& parametros) {
     cerrar();
-    conexion.impl_->abierto(conexion).consultar(sql, parametros, columnas_, filas_);
+    conexion.impl_->abierto(conexion).consultar(sql, parametros, descripcion_, filas_);
     pos_ = 0;
     activo_ = true;
 }
 
 void ResultSet::cerrar() {
     activo_ = false;
-    columnas_.clear();
+    descripcion_.reset();
     filas_.clear();
     pos_ = 0;
     indices_.clear();
 }
 
+const std::vector<Columna>& ResultSet::columnas() const {
+    static const std::vector<Columna> ninguna;
+    return descripcion_ ? descripcion_->columnas() : ninguna;
+}
+
 std::optional<std::size_t> ResultSet::indice(std::string_view nombre) const {
-    for (std::size_t i = 0; i < columnas_.size(); ++i) {
-        if (iguales_sin_caso(columnas_[i].nombre, nombre)) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    return descripcion_ ? descripcion_->indice(nombre) : std::nullopt;
 }
 
 Campo ResultSet::campo(std::string_view nombre) const {
@@ -63,13 +90,14 @@ Campo ResultSet::campo(std::size_t indice) const {
     if (!activo_) {
         throw Error(TipoError::uso, "the result is closed");
     }
-    if (indice >= columnas_.size()) {
+    const std::vector<Columna>& cols = columnas();
+    if (indice >= cols.size()) {
         throw Error(TipoError::uso, "field index " + std::to_string(indice) + " out of range");
     }
     if (pos_ >= filas_.size()) {
-        return Campo(columnas_[indice], valor_nulo());
+        return Campo(cols[indice], valor_nulo());
     }
-    return Campo(columnas_[indice], filas_[pos_][indice]);
+    return Campo(cols[indice], filas_[pos_][indice]);
 }
 
 bool ResultSet::locate(const std::vector<std::pair<std::string, std::string>>& criterios) {
@@ -93,7 +121,7 @@ bool ResultSet::locate(const std::vector<std::pair<std::string, std::string>>& c
         for (std::size_t fila = 0; fila < filas_.size(); ++fila) {
             std::string clave;
             for (std::size_t i : columnas) {
-                agregar_a_clave(clave, Campo(columnas_[i], filas_[fila][i]).texto());
+                agregar_a_clave(clave, Campo(this->columnas()[i], filas_[fila][i]).texto());
             }
             nuevo.filas.emplace(std::move(clave), fila);  // the first row wins
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,30 @@ struct Columna {
     TipoColumna tipo = TipoColumna::texto;
     int escala = 0;    // for escalado: the power of ten (-2 for NUMERIC(15,2))
     int longitud = 0;  // for texts: characters
+};
+
+// The columns of a statement's result, with their positions by name (without regard to ASCII
+// letter case; the first column of a name wins). Made once when the statement is prepared and
+// shared by every result it gives.
+class Descripcion {
+public:
+    explicit Descripcion(std::vector<Columna> columnas);
+
+    const std::vector<Columna>& columnas() const { return columnas_; }
+    std::optional<std::size_t> indice(std::string_view nombre) const;
+
+private:
+    struct HashSinCaso {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view nombre) const;
+    };
+    struct IgualesSinCaso {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    std::vector<Columna> columnas_;
+    std::unordered_map<std::string, std::size_t, HashSinCaso, IgualesSinCaso> por_nombre_;
 };
 
 // Read access to one cell. Conversions follow the database's rules: a null is "" / 0 / zero date.
@@ -78,7 +103,7 @@ public:
     void cerrar();
     bool activo() const { return activo_; }
 
-    const std::vector<Columna>& columnas() const { return columnas_; }
+    const std::vector<Columna>& columnas() const;
     std::size_t cantidad() const { return filas_.size(); }
 
     void primero() { pos_ = 0; }
@@ -113,7 +138,7 @@ private:
     };
 
     bool activo_ = false;
-    std::vector<Columna> columnas_;
+    std::shared_ptr<const Descripcion> descripcion_;
     std::vector<std::vector<Valor>> filas_;
     std::size_t pos_ = 0;
     std::vector<Indice> indices_;

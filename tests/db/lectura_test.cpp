@@ -250,6 +250,23 @@ TEST_F(Lectura, LocateMatchesExactText) {
     EXPECT_THROW(rs.locate({{"NO_EXISTE", "x"}}), Error);
 }
 
+TEST_F(Lectura, ColumnsByNameFirstOfTwoAndAfterTheConnectionCloses) {
+    db::ResultSet rs;
+    rs.abrir(db, "SELECT 1 AS DOBLE_NOMBRE, 2 AS doble_nombre, C_VARCHAR FROM TIPOS WHERE ID = 3");
+    EXPECT_EQ(rs.campo("Doble_Nombre").entero(), 1);
+    EXPECT_EQ(rs.campo(1).entero(), 2);
+    // A second result of the same statement reads its own rows by the same names.
+    db::ResultSet otra;
+    otra.abrir(db,
+               "SELECT 1 AS DOBLE_NOMBRE, 2 AS doble_nombre, C_VARCHAR FROM TIPOS WHERE ID = 3");
+    // The rows and their columns stay readable once the statement and the connection are gone.
+    db.desconectar();
+    EXPECT_EQ(rs.campo("C_VARCHAR").texto(), "O'Brien");
+    EXPECT_EQ(otra.columnas().size(), 3u);
+    EXPECT_EQ(otra.indice("c_varchar"), std::optional<std::size_t>(2));
+    EXPECT_EQ(otra.indice("C_VARCHAR "), std::nullopt);
+}
+
 TEST_F(Lectura, SelectableAndExecutedProcedures) {
     db::ResultSet rs;
     rs.abrir(db, "SELECT Y FROM DOBLE(?)", {db::entero(21)});
