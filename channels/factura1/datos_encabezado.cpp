@@ -1,17 +1,10 @@
 #include "channels/factura1/datos_encabezado.h"
 
 #include "services/dm.h"
+#include "services/text/blancos.h"
 
 namespace fe::factura1 {
 namespace {
-
-std::string recortar(const std::string& s) {
-    const std::size_t inicio = s.find_first_not_of(' ');
-    if (inicio == std::string::npos) {
-        return "";
-    }
-    return s.substr(inicio, s.find_last_not_of(' ') - inicio + 1);
-}
 
 std::string escapar(const db::ResultSet& r, std::string_view columna) {
     return Tfdm::Htmlencode(r.campo(columna).texto());
@@ -32,7 +25,7 @@ Receptor leer_receptor(Construccion& c, const std::string& nit) {
         {db::texto(nit)});
     Receptor x;
     x.tipo_persona = r.campo("TIPO_PERSONA").texto();
-    x.tipo_documento = recortar(r.campo("TIID_CODIGO").texto());
+    x.tipo_documento = std::string(sin_blancos(r.campo("TIID_CODIGO").texto()));
     x.regimen = escapar(r, "REGIMEN");
     x.zona_postal = r.campo("TERC_ZONAPOSTAL").texto();
     x.email = r.campo("EMAIL").texto();

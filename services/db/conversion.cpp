@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "services/db/error.h"
+#include "services/text/blancos.h"
 
 namespace fe::db {
 namespace {
@@ -69,16 +70,6 @@ std::int64_t multiplicar(std::int64_t v, int n) {
         }
     }
     return r;
-}
-
-std::string_view sin_blancos(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 bool es_digito(char c) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "services/text/blancos.h"
 #include "services/text/entero128.h"
 
 namespace fe {
@@ -103,16 +104,6 @@ std::string texto_entero(long long valor) {
 }
 
 namespace {
-
-std::string_view sin_blancos(std::string_view t) {
-    while (!t.empty() && t.front() == ' ') {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && t.back() == ' ') {
-        t.remove_suffix(1);
-    }
-    return t;
-}
 
 bool es_digito(char c) {
     return c >= '0' && c <= '9';
