@@ -220,7 +220,12 @@ fs::path resolver_ruta(std::string_view ruta) {
     if (texto.empty()) {
         return {};
     }
+    // Repeated separators count as one, so that the first n components are a prefix of the text.
+    texto.erase(std::unique(texto.begin(), texto.end(),
+                            [](char a, char b) { return a == '/' && b == '/'; }),
+                texto.end());
     std::vector<std::string> componentes;
+    std::vector<std::size_t> fines;  // where each component ends in the text
     for (std::size_t inicio = 0; inicio <= texto.size();) {
         std::size_t fin = texto.find('/', inicio);
         if (fin == std::string::npos) {
@@ -228,16 +233,16 @@ fs::path resolver_ruta(std::string_view ruta) {
         }
         if (fin > inicio) {
             componentes.push_back(texto.substr(inicio, fin - inicio));
+            fines.push_back(fin);
         }
         inicio = fin + 1;
     }
     const bool absoluta = texto.front() == '/';
     const auto prefijo = [&](std::size_t n) {
-        std::string r = absoluta ? "/" : "";
-        for (std::size_t i = 0; i < n; ++i) {
-            r += (i > 0 ? "/" : "") + componentes[i];
+        if (n == 0) {
+            return std::string(absoluta ? "/" : ".");
         }
-        return r.empty() ? std::string(".") : r;
+        return texto.substr(0, fines[n - 1]);
     };
 
     // The longest leading part that exists as written needs no lookup: every component in it

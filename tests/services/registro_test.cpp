@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "services/ajustes.h"
 #include "services/diraplicacion.h"
@@ -88,6 +91,25 @@ TEST(Diraplicacion, SeLeeEnCadaLlamada) {
     EXPECT_EQ(diraplicacion(ui), "/srv/uno");
     escribir_archivo(dir / "registro.ini",
                      "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=/srv/dos\n");
+    EXPECT_EQ(diraplicacion(ui), "/srv/dos");
+}
+
+// A file old enough to be kept in memory, rewritten with the same size and put back to the same
+// modification time (as a copy tool that keeps times would): the change is still seen.
+TEST(Diraplicacion, CambioConElMismoTamanoYHoraSeVe) {
+    CarpetaTemporal dir;
+    const std::filesystem::path archivo = dir / "registro.ini";
+    RegistroPrueba registro(archivo, "/srv/uno");
+    const auto antigua = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(archivo, antigua);
+    // ctime moves with the change above; let it age past the "recently changed" window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    UiGrabadora ui;
+    EXPECT_EQ(diraplicacion(ui), "/srv/uno");
+    EXPECT_EQ(diraplicacion(ui), "/srv/uno");
+    escribir_archivo(archivo,
+                     "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=/srv/dos\n");
+    std::filesystem::last_write_time(archivo, antigua);
     EXPECT_EQ(diraplicacion(ui), "/srv/dos");
 }
 
