@@ -13,10 +13,10 @@ class TSslHttpRest;
 
 // One row of the run's selection.
 struct FilaSeleccion {
-    std::string fact_id;      // as text
+    std::string fact_id;  // as text
     std::string pref_pre;
     std::string fact_numero;
-    Monto fact_trm;           // 1 means the local currency
+    Monto fact_trm;  // 1 means the local currency
 };
 
 // The authorization values of the invoice (empty texts when no row matched).

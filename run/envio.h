@@ -15,7 +15,7 @@ class TSslHttpRest;
 
 // The repetition timer Timer1 of the window, as the run switches it.
 class Temporizador {
-  public:
+public:
     virtual ~Temporizador() = default;
     virtual void encender() = 0;
     virtual void apagar() = 0;
@@ -34,7 +34,7 @@ struct DatosEnvio {
 // expect (database errors, a number that is not an integer) are not caught: they end the run with
 // Timer1 left off.
 class Envio {
-  public:
+public:
     Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
           TSslHttpRest& HttpRest1, TSslHttpRest& HttpRest2);
     Envio(const Envio&) = delete;
@@ -42,7 +42,7 @@ class Envio {
 
     void SpeedButton3Click(const DatosEnvio& datos);
 
-  private:
+private:
     void seleccionar(const DatosEnvio& datos);
     Autorizacion buscar_autorizacion(const FilaSeleccion& fila);
     void despachar(const FilaSeleccion& fila, const Autorizacion& autorizacion);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite through CTest, then builds again with
+# Sets up, checks the formatting, builds and runs the whole test suite through CTest, then builds again with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite once more.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+
+# The tree follows the one .clang-format at the root.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 trabajos=$(nproc)
 ctest --test-dir build --output-on-failure -j "$trabajos"

@@ -13,12 +13,12 @@ inline constexpr const char* kClaveAjustes =
 // The program's own settings: values of the key kClaveAjustes in the registry file. A missing
 // value takes its default. No provider host is built in: a missing host is empty.
 struct Ajustes {
-    std::string host_factura1;      // HostFactura1
-    std::string host_dispapeles;    // HostDispapeles
-    FormatoRegional regional;       // FormatoFecha, FormatoHora, SeparadorDecimal, SeparadorMiles
+    std::string host_factura1;    // HostFactura1
+    std::string host_dispapeles;  // HostDispapeles
+    FormatoRegional regional;     // FormatoFecha, FormatoHora, SeparadorDecimal, SeparadorMiles
     std::string pagina_codigos = "WIN1252";  // PaginaCodigos
-    std::string certificados_ca;    // CertificadosCA: a CA bundle file; empty = system roots
-    std::string libreria_hka;       // LibreriaHKA
+    std::string certificados_ca;  // CertificadosCA: a CA bundle file; empty = system roots
+    std::string libreria_hka;     // LibreriaHKA
 };
 
 Ajustes cargar_ajustes();

@@ -11,7 +11,7 @@ constexpr unsigned kSegmento = 65535;
 
 // Cancels a blob left open by an error; cancel releases it on success.
 class BlobAbierto {
-  public:
+public:
     explicit BlobAbierto(Firebird::IBlob* b) : blob_(b) {}
     ~BlobAbierto() {
         if (blob_ == nullptr) {
@@ -34,7 +34,7 @@ class BlobAbierto {
         blob_ = nullptr;
     }
 
-  private:
+private:
     Firebird::IBlob* blob_;
 };
 

@@ -29,8 +29,8 @@ public:
     void parametro(std::string_view nombre, std::string valor);
     std::string parametro(std::string_view nombre) const;
 
-    void conectar();      // throws Error; a connected connection is disconnected first
-    void desconectar();   // never throws
+    void conectar();     // throws Error; a connected connection is disconnected first
+    void desconectar();  // never throws
     EstadoConexion estado() const;
     bool conectada() const { return estado() == EstadoConexion::abierta; }
 

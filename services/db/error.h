@@ -6,11 +6,11 @@
 namespace fe::db {
 
 enum class TipoError {
-    conexion,    // could not attach, or the connection was lost
-    sentencia,   // the statement was refused (syntax, unknown column, no right)
-    conversion,  // a value could not be converted (e.g. text to integer)
-    restriccion, // a constraint refused the write
-    uso,         // the program used the layer wrongly (no such column, closed result)
+    conexion,     // could not attach, or the connection was lost
+    sentencia,    // the statement was refused (syntax, unknown column, no right)
+    conversion,   // a value could not be converted (e.g. text to integer)
+    restriccion,  // a constraint refused the write
+    uso,          // the program used the layer wrongly (no such column, closed result)
     otro,
 };
 

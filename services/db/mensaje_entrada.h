@@ -11,7 +11,7 @@ namespace fe::db::fb {
 // database converts each one to its parameter's type: texts as VARYING in WIN1252, integers and
 // amounts as INT64 with their scale, dates, times, nulls; bytes and long texts as new blobs.
 class MensajeEntrada {
-  public:
+public:
     MensajeEntrada(Contexto& c, const Parametros& parametros);
     ~MensajeEntrada();
     MensajeEntrada(const MensajeEntrada&) = delete;
@@ -20,7 +20,7 @@ class MensajeEntrada {
     Firebird::IMessageMetadata* metadatos() const { return metadatos_; }
     void* datos() { return datos_.empty() ? nullptr : datos_.data(); }
 
-  private:
+private:
     Firebird::IMessageMetadata* metadatos_ = nullptr;
     std::vector<unsigned char> datos_;
 };

@@ -11,9 +11,9 @@ namespace fe {
 
 // The three number patterns of the documents. Rounding is half away from zero.
 enum class Patron {
-    dos_decimales,       // "#0.00"
-    miles_dos_decimales, // "#,##0.00"
-    cuatro_decimales,    // "#0.0000"
+    dos_decimales,        // "#0.00"
+    miles_dos_decimales,  // "#,##0.00"
+    cuatro_decimales,     // "#0.0000"
 };
 
 std::string formatear(Monto valor, Patron patron, const FormatoRegional& regional);

@@ -55,7 +55,7 @@ inline const std::filesystem::path& plantilla_tipos() {
 
 // Each test works on its own copy of the scratch database, connected through the layer.
 class BaseTipos : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::copy_file(plantilla_tipos(), ruta_);
         conectar(db, ruta_);

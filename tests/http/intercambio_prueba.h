@@ -28,7 +28,7 @@ inline Ajustes ajustes_prueba() {
 // The window fields and the two clients, against the shared simulator. A test may change
 // ajustes1/ajustes2 (time-out, largest answer, CA) and call crear_clientes() again.
 class IntercambioPrueba : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         sim.control("acepta");
         ajustes1.tiempo_max = std::chrono::seconds(10);
@@ -67,7 +67,7 @@ class IntercambioPrueba : public ::testing::Test {
     AjustesHttp ajustes2 = ajustes_HttpRest2(ajustes);
     std::unique_ptr<ClientesHttp> clientes;
 
-  private:
+private:
     std::size_t antes_ = 0;
 };
 

@@ -11,7 +11,7 @@ namespace fe::prueba {
 namespace {
 
 class RelojFijo : public Reloj {
-  public:
+public:
     FechaHora ahora() const override { return {{2024, 3, 15}, {10, 20, 30, 0}}; }
 };
 
@@ -41,7 +41,7 @@ TEST(LogRest, MissingFolderWritesNothing) {
 
 // Known credentials go through every path a request can take; none of them is in the file.
 class SecretosEnElLog : public IntercambioPrueba {
-  protected:
+protected:
     void SetUp() override {
         IntercambioPrueba::SetUp();
         std::filesystem::create_directories(instalacion / "Facturacion");

@@ -11,7 +11,7 @@ namespace fe::prueba {
 namespace {
 
 class Respuestas : public IntercambioPrueba {
-  protected:
+protected:
     int enviar_dispapeles(int consecutivo) {
         campos.proveedor = "DISPAPELES";
         campos.log_rest = "Enviar FACTURA FV" + std::to_string(consecutivo) + "\r\n";

@@ -19,7 +19,7 @@ const std::filesystem::path& carpeta_certificados();
 // certificate (unless the options name --cert and --key) and waits for its "PORT" line; the
 // destructor sends SIGTERM and waits for it to end.
 class ProcesoSimulador {
-  public:
+public:
     explicit ProcesoSimulador(const std::vector<std::string>& opciones);
     ~ProcesoSimulador();
     ProcesoSimulador(const ProcesoSimulador&) = delete;
@@ -29,7 +29,7 @@ class ProcesoSimulador {
     // "https://127.0.0.1:<port>" followed by the path.
     std::string url(const std::string& ruta) const;
 
-  private:
+private:
     pid_t pid_ = -1;
     int puerto_ = 0;
 };
@@ -38,7 +38,7 @@ class ProcesoSimulador {
 // records every request into a folder and reads a control file that a test rewrites to choose
 // the scenario and the credentials expected.
 class SimuladorCompartido {
-  public:
+public:
     static SimuladorCompartido& instancia();
 
     // Credentials the shared simulator expects.
@@ -57,7 +57,7 @@ class SimuladorCompartido {
     // The requests recorded so far, in order, each as received (request line, headers, body).
     std::vector<std::string> peticiones() const;
 
-  private:
+private:
     SimuladorCompartido();
 
     CarpetaTemporal carpeta_;

@@ -34,7 +34,7 @@ bool es_cufe(const std::string& s) {
 }
 
 class Simulador : public IntercambioPrueba {
-  protected:
+protected:
     std::string url_ = sim.url("/");
 
     int factura(const std::string& documento,

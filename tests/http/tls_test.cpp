@@ -8,7 +8,7 @@ namespace fe::prueba {
 namespace {
 
 class Tls : public IntercambioPrueba {
-  protected:
+protected:
     void esperar_fallo(const std::string& url) {
         campos.proveedor = "DISPAPELES";
         campos.log_rest = "Enviar FACTURA FV1\r\n";

@@ -20,7 +20,7 @@ struct Entrega {
 // A channel that records what it is given, for the run's tests. An action may be set to do what
 // a channel could (throw, let the message loop run).
 class CanalGrabador : public Canal {
-  public:
+public:
     CanalGrabador(std::string nombre, std::vector<Entrega>& entregas)
         : nombre_(std::move(nombre)), entregas_(entregas) {}
 
@@ -42,7 +42,7 @@ class CanalGrabador : public Canal {
         --dentro;
     }
 
-  private:
+private:
     std::string nombre_;
     std::vector<Entrega>& entregas_;
 };

@@ -24,7 +24,7 @@ using prueba::AutorizacionPrueba;
 using prueba::FacturaPrueba;
 
 class TemporizadorGrabador : public Temporizador {
-  public:
+public:
     explicit TemporizadorGrabador(prueba::UiGrabadora& ui) : ui_(ui) {}
     bool encendido = true;
     void encender() override {
@@ -36,14 +36,14 @@ class TemporizadorGrabador : public Temporizador {
         ui_.eventos.push_back("timer:off");
     }
 
-  private:
+private:
     prueba::UiGrabadora& ui_;
 };
 
 const DatosEnvio kMarzo2001{Fecha{2001, 3, 1}, Fecha{2001, 3, 31}, "CAJERO"};
 
 class EnvioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
         fdm.Norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());

@@ -16,7 +16,7 @@ namespace {
 
 // One fixture database for the whole file: these tests only read.
 class Procedimientos : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         dir_ = new CarpetaTemporal("fe-esquema");
         crear_bases(dir_->ruta());

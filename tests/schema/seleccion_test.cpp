@@ -39,7 +39,7 @@ std::vector<int> ids(const std::vector<std::string>& filas) {
 }
 
 class Seleccion : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { crear_bases(dir_.ruta()); }
     std::filesystem::path base() const { return ruta_compania(dir_.ruta()); }
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -132,11 +132,10 @@ void crear_bases(const std::filesystem::path& destino, Datos datos) {
 void ejecutar_isql(const std::filesystem::path& base, const std::string& sql) {
     CarpetaTemporal dir("fe-isql");
     std::filesystem::path script = dir / "script.sql";
-    escribir_archivo(script, "CONNECT " + citar(base.string()) + " USER 'SYSDBA';\n" + sql +
-                                 "\nCOMMIT;\n");
+    escribir_archivo(script,
+                     "CONNECT " + citar(base.string()) + " USER 'SYSDBA';\n" + sql + "\nCOMMIT;\n");
     int estado = 0;
-    std::string salida =
-        correr("isql-fb -q -ch UTF8 -b -e -i " + citar(script.string()), estado);
+    std::string salida = correr("isql-fb -q -ch UTF8 -b -e -i " + citar(script.string()), estado);
     if (estado != 0) {
         throw std::runtime_error("isql-fb failed:\n" + salida);
     }

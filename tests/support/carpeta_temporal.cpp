@@ -9,7 +9,8 @@
 namespace fe::prueba {
 
 CarpetaTemporal::CarpetaTemporal(const std::string& prefijo) {
-    std::string plantilla = (std::filesystem::temp_directory_path() / (prefijo + "-XXXXXX")).string();
+    std::string plantilla =
+        (std::filesystem::temp_directory_path() / (prefijo + "-XXXXXX")).string();
     std::vector<char> buffer(plantilla.begin(), plantilla.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) {

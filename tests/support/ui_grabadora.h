@@ -18,7 +18,7 @@ public:
     std::string estado;                 // Label7
     std::string progreso;               // Panel5 text
     bool progreso_visible = false;
-    std::string titulo;                 // Panel2 caption
+    std::string titulo;  // Panel2 caption
     int pitidos = 0;
     std::optional<std::string> respuesta_pdf;
 

@@ -12,7 +12,7 @@ namespace fe::sim {
 // The FACTURA1 services: sign-in ("POST /authV2"), invoice ("POST /v2/factura") and attachment
 // ("POST /v2/archFACT"). Answers write their keys with blank-colon-blank, as the provider does.
 class Factura1 {
-  public:
+public:
     explicit Factura1(Grabacion& grabacion) : grabacion_(grabacion) {}
 
     // Checks the user and password and issues a token.
@@ -24,7 +24,7 @@ class Factura1 {
     // Checks the token, the file's base64 and that the CUFE is one this simulator issued.
     Respuesta adjunto(const Peticion& p);
 
-  private:
+private:
     bool token_valido(const Peticion& p);
 
     Grabacion& grabacion_;

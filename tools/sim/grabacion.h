@@ -14,7 +14,7 @@ namespace fe::sim {
 // - the documents accepted, in "aceptadas.txt" (provider TAB number TAB CUFE per line), so that a
 //   simulator restarted on the same folder still answers "already exists".
 class Grabacion {
-  public:
+public:
     explicit Grabacion(std::optional<std::filesystem::path> carpeta);
 
     void guardar_peticion(const std::string& bruto);
@@ -25,7 +25,7 @@ class Grabacion {
     // Whether a CUFE was issued by this simulator (for attachments).
     bool cufe_emitido(const std::string& cufe);
 
-  private:
+private:
     std::optional<std::filesystem::path> carpeta_;
     std::mutex mutex_;
     int siguiente_ = 1;

@@ -11,13 +11,13 @@ namespace fe::sim {
 // headers. cpp-httplib still parses, routes and writes the answers; this class only does the TLS
 // handshake and the keep-alive loop itself, through a stream that records what it reads.
 class ServidorTls : public httplib::SSLServer {
-  public:
+public:
     ServidorTls(const std::string& certificado, const std::string& clave);
 
     // The bytes of the request being handled, for a handler running on the connection's thread.
     static const std::string& peticion_en_curso();
 
-  private:
+private:
     bool process_and_close_socket(socket_t sock) override;
     // False once stop() has closed the listening socket; is_running() stays true until every
     // connection has ended, so the connections cannot wait for it.

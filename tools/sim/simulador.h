@@ -43,7 +43,7 @@ namespace fe::sim {
 //   con-blanco (accepted, "estadoProceso": 1)
 // PLEMSI:  rechazo ("success":false), sin-cufe (no "cude"), con-blanco (201, "success": true)
 class Simulador {
-  public:
+public:
     Simulador(Control base, std::optional<std::filesystem::path> archivo_control,
               std::optional<std::filesystem::path> carpeta_grabacion);
 
@@ -51,7 +51,7 @@ class Simulador {
     // Ends the waits of slow answers, for a prompt stop.
     void parar();
 
-  private:
+private:
     Respuesta responder(const std::string& servicio, const Peticion& p);
     void esperar(int segundos);
 
