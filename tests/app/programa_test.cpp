@@ -1,78 +1,26 @@
 // The real envio-fe program, run as the ERP runs it: its command line, its exit status, what it
 // writes to standard error and to its logs, with no display.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
-#include <thread>
 
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
 #include "tests/http/simulador_prueba.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/procesos.h"
 
 namespace fe {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Resultado {
-    int estado = -1;
-    std::string salida;
-    std::string error;
-};
-
-// Runs the program with the given arguments and environment changes (nullopt removes a
-// variable); gives up after 60 s.
-Resultado ejecutar(const fs::path& programa, const std::vector<std::string>& args,
-                   const std::map<std::string, std::optional<std::string>>& entorno,
-                   const fs::path& carpeta) {
-    const fs::path salida = carpeta / "stdout.txt";
-    const fs::path error = carpeta / "stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(salida.c_str(), "w", stdout) || !freopen(error.c_str(), "w", stderr)) {
-            _exit(126);
-        }
-        for (const auto& [nombre, valor] : entorno) {
-            if (valor) {
-                setenv(nombre.c_str(), valor->c_str(), 1);
-            } else {
-                unsetenv(nombre.c_str());
-            }
-        }
-        std::vector<char*> argv{const_cast<char*>(programa.c_str())};
-        for (const auto& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(programa.c_str(), argv.data());
-        _exit(127);
-    }
-    Resultado r;
-    int estado = 0;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &estado, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > limite) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &estado, 0);
-            ADD_FAILURE() << "the program did not end";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    r.salida = prueba::leer_archivo(salida);
-    r.error = prueba::leer_archivo(error);
-    return r;
-}
+using prueba::ejecutar_programa;
+using prueba::Resultado;
 
 class ProgramaTest : public ::testing::Test {
 protected:
@@ -90,12 +38,12 @@ protected:
 
     // Without a display, as in a service or over SSH: the program must choose offscreen itself.
     Resultado correr(const std::vector<std::string>& args) {
-        return ejecutar(programa, args,
-                        {{"ORDAL_REGISTRO", (dir / "registro.ini").string()},
-                         {"DISPLAY", std::nullopt},
-                         {"WAYLAND_DISPLAY", std::nullopt},
-                         {"QT_QPA_PLATFORM", std::nullopt}},
-                        dir.ruta());
+        return ejecutar_programa(programa, args,
+                                 {{"ORDAL_REGISTRO", (dir / "registro.ini").string()},
+                                  {"DISPLAY", std::nullopt},
+                                  {"WAYLAND_DISPLAY", std::nullopt},
+                                  {"QT_QPA_PLATFORM", std::nullopt}},
+                                 dir.ruta());
     }
 
     std::vector<std::string> desatendido(const std::string& compania) const {

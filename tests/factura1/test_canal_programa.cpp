@@ -1,65 +1,24 @@
 // The real envio-fe program, started unattended as the ERP starts it, sends the day's FACTURA1
 // invoices to the provider simulator without a display.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
 #include "tests/factura1/test_canal_fixture.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/procesos.h"
 
 namespace fe::factura1::prueba {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Resultado {
-    int estado = -1;
-    std::string salida;
-    std::string error;
-};
+using fe::prueba::Resultado;
 
-// Runs the program (environment inherited, QT_QPA_PLATFORM offscreen); gives up after 60 s.
+// Runs the program (environment inherited, QT_QPA_PLATFORM offscreen).
 Resultado ejecutar(const std::vector<std::string>& args, const fs::path& carpeta) {
-    const fs::path salida = carpeta / "stdout.txt";
-    const fs::path error = carpeta / "stderr.txt";
-    std::vector<std::string> todos{FE_ENVIO_FE};
-    todos.insert(todos.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : todos) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(salida.c_str(), "w", stdout) || !freopen(error.c_str(), "w", stderr)) {
-            _exit(126);
-        }
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int estado = 0;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &estado, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > limite) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &estado, 0);
-            ADD_FAILURE() << "the program did not end";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    Resultado r;
-    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    r.salida = fe::prueba::leer_archivo(salida);
-    r.error = fe::prueba::leer_archivo(error);
-    return r;
+    return fe::prueba::ejecutar_programa(FE_ENVIO_FE, args, {{"QT_QPA_PLATFORM", "offscreen"}},
+                                         carpeta);
 }
 
 TEST(Programa, TheUnattendedRunSendsTheDaysFactura1InvoicesAndStoresTheirCufes) {

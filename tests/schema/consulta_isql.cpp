@@ -1,42 +1,11 @@
 #include "tests/schema/consulta_isql.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
 #include "tests/support/carpeta_temporal.h"
 
 namespace fe::prueba {
-
-std::string citar_shell(const std::string& texto) {
-    std::string r = "'";
-    for (char c : texto) {
-        if (c == '\'') {
-            r += "'\\''";
-        } else {
-            r += c;
-        }
-    }
-    return r + "'";
-}
-
-Salida ejecutar(const std::string& comando) {
-    Salida salida;
-    FILE* p = popen((comando + " 2>&1").c_str(), "r");
-    if (p == nullptr) {
-        throw std::runtime_error("cannot run " + comando);
-    }
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-        salida.texto.append(buf, n);
-    }
-    int estado = pclose(p);
-    salida.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return salida;
-}
 
 std::vector<std::string> partir(const std::string& texto, char separador) {
     std::vector<std::string> partes;

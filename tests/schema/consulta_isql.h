@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/procesos.h"
+
 namespace fe::prueba {
 
 // Runs SQL text with isql-fb (embedded, SYSDBA, UTF-8 output) against a database file and returns
@@ -14,16 +16,6 @@ std::vector<std::string> consultar(const std::filesystem::path& base, const std:
 
 // The whole output of isql-fb for SQL text run against a database file (for SET PLAN output).
 std::string salida_isql(const std::filesystem::path& base, const std::string& sql);
-
-// Output and exit status of a shell command, standard error included.
-struct Salida {
-    int estado = 0;
-    std::string texto;
-};
-Salida ejecutar(const std::string& comando);
-
-// A text quoted for the shell.
-std::string citar_shell(const std::string& texto);
 
 // Splits a text at every separator.
 std::vector<std::string> partir(const std::string& texto, char separador);

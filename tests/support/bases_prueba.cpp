@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -16,36 +14,10 @@
 #include <vector>
 
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/procesos.h"
 
 namespace fe::prueba {
 namespace {
-
-std::string citar(const std::string& s) {
-    std::string r = "'";
-    for (char c : s) {
-        if (c == '\'') {
-            r += "'\\''";
-        } else {
-            r += c;
-        }
-    }
-    return r + "'";
-}
-
-std::string correr(const std::string& comando, int& estado) {
-    std::string salida;
-    FILE* p = popen((comando + " 2>&1").c_str(), "r");
-    if (p == nullptr) {
-        throw std::runtime_error("cannot run " + comando);
-    }
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-        salida.append(buf, n);
-    }
-    estado = pclose(p);
-    return salida;
-}
 
 // Content key of the scripts in db/ plus today's date: the fixture dates its pending invoices
 // from the day the script runs, so a template made yesterday is not reused today.
@@ -104,13 +76,13 @@ const std::filesystem::path& plantilla(Datos datos) {
     if (!fs::exists(dir / "listo")) {
         const fs::path obra = cache / ("obra-" + std::to_string(::getpid()));
         fs::remove_all(obra);
-        std::string comando = citar(std::string(FE_SOURCE_DIR) + "/db/create-databases.sh") + " " +
-                              (datos == Datos::vacias ? "--empty " : "") + citar(obra.string());
-        int estado = 0;
-        std::string salida = correr(comando, estado);
-        if (estado != 0) {
+        std::string comando = citar_shell(std::string(FE_SOURCE_DIR) + "/db/create-databases.sh") +
+                              " " + (datos == Datos::vacias ? "--empty " : "") +
+                              citar_shell(obra.string());
+        const Salida salida = ejecutar(comando);
+        if (salida.estado != 0) {
             fs::remove_all(obra);
-            throw std::runtime_error("db/create-databases.sh failed:\n" + salida);
+            throw std::runtime_error("db/create-databases.sh failed:\n" + salida.texto);
         }
         escribir_archivo(obra / "listo", "");
         fs::remove_all(dir);
@@ -132,12 +104,11 @@ void crear_bases(const std::filesystem::path& destino, Datos datos) {
 void ejecutar_isql(const std::filesystem::path& base, const std::string& sql) {
     CarpetaTemporal dir("fe-isql");
     std::filesystem::path script = dir / "script.sql";
-    escribir_archivo(script,
-                     "CONNECT " + citar(base.string()) + " USER 'SYSDBA';\n" + sql + "\nCOMMIT;\n");
-    int estado = 0;
-    std::string salida = correr("isql-fb -q -ch UTF8 -b -e -i " + citar(script.string()), estado);
-    if (estado != 0) {
-        throw std::runtime_error("isql-fb failed:\n" + salida);
+    escribir_archivo(script, "CONNECT " + citar_shell(base.string()) + " USER 'SYSDBA';\n" + sql +
+                                 "\nCOMMIT;\n");
+    const Salida salida = ejecutar("isql-fb -q -ch UTF8 -b -e -i " + citar_shell(script.string()));
+    if (salida.estado != 0) {
+        throw std::runtime_error("isql-fb failed:\n" + salida.texto);
     }
 }
 

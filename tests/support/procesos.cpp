@@ -1,0 +1,91 @@
+#include "tests/support/procesos.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/carpeta_temporal.h"
+
+namespace fe::prueba {
+
+std::string citar_shell(const std::string& texto) {
+    std::string r = "'";
+    for (char c : texto) {
+        if (c == '\'') {
+            r += "'\\''";
+        } else {
+            r += c;
+        }
+    }
+    return r + "'";
+}
+
+Salida ejecutar(const std::string& comando) {
+    Salida salida;
+    FILE* p = popen((comando + " 2>&1").c_str(), "r");
+    if (p == nullptr) {
+        throw std::runtime_error("cannot run " + comando);
+    }
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
+        salida.texto.append(buf, n);
+    }
+    const int estado = pclose(p);
+    salida.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return salida;
+}
+
+Resultado ejecutar_programa(const std::filesystem::path& programa,
+                            const std::vector<std::string>& args,
+                            const std::map<std::string, std::optional<std::string>>& entorno,
+                            const std::filesystem::path& carpeta) {
+    const std::filesystem::path salida = carpeta / "stdout.txt";
+    const std::filesystem::path error = carpeta / "stderr.txt";
+    std::vector<std::string> todos{programa.string()};
+    todos.insert(todos.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : todos) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(salida.c_str(), "w", stdout) || !freopen(error.c_str(), "w", stderr)) {
+            _exit(126);
+        }
+        for (const auto& [nombre, valor] : entorno) {
+            if (valor) {
+                setenv(nombre.c_str(), valor->c_str(), 1);
+            } else {
+                unsetenv(nombre.c_str());
+            }
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &estado, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limite) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &estado, 0);
+            ADD_FAILURE() << "the program did not end";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Resultado r;
+    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    r.salida = leer_archivo(salida);
+    r.error = leer_archivo(error);
+    return r;
+}
+
+}  // namespace fe::prueba

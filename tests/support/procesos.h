@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fe::prueba {
+
+// A text quoted for the shell.
+std::string citar_shell(const std::string& texto);
+
+// Output and exit status of a shell command, standard error included (-1 when it did not exit).
+struct Salida {
+    int estado = 0;
+    std::string texto;
+};
+// Throws when the shell cannot be started.
+Salida ejecutar(const std::string& comando);
+
+// Exit status and the two outputs of a program run directly (no shell).
+struct Resultado {
+    int estado = -1;
+    std::string salida;
+    std::string error;
+};
+// Runs the program with the arguments and the environment changes (nullopt removes a variable),
+// its outputs written to files in the folder; kills it and records a test failure after 60 s.
+Resultado ejecutar_programa(const std::filesystem::path& programa,
+                            const std::vector<std::string>& args,
+                            const std::map<std::string, std::optional<std::string>>& entorno,
+                            const std::filesystem::path& carpeta);
+
+}  // namespace fe::prueba
