@@ -107,9 +107,15 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
                                  "HostFactura1=factura1.prueba.test\nCertificadosCA=" +
                                  (prueba::carpeta_certificados() / "ca.pem").string() + "\n");
     fs::create_directories(dir / "erp/Facturacion");
-    prueba::ejecutar_isql(
-        prueba::ruta_compania(dir.ruta()),
-        "UPDATE AUTORIZACIONES SET AUTO_URL = '" + proveedor.url("/") + "' WHERE PREF_PRE = 'FE';");
+    {
+        // Detached again before the program attaches: the embedded engine keeps the file to one
+        // process at a time.
+        db::Conexion base;
+        base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+        base.parametro("User_Name", "SYSDBA");
+        base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                      {db::texto(proveedor.url("/")), db::texto("FE")});
+    }
 
     Resultado r = correr(desatendido("001"));
 
