@@ -1,7 +1,6 @@
 #include "services/registro.h"
 
 #include <sys/stat.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <mutex>
 
 #include "services/archivos.h"
+#include "services/cambio_reciente.h"
 #include "services/text/sin_caso.h"
 
 namespace fe {
@@ -24,14 +24,6 @@ std::string_view recortar(std::string_view t) {
     }
     return t;
 }
-
-long long nanos(const struct timespec& t) {
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
-
-// A file changed this recently may change again within the same tick of the file system's clock
-// without its time moving: what was read then is not kept.
-constexpr long long kReciente = 50'000'000;  // ns
 
 // The file as last read, kept while its identity, size and times stay the same: the program asks
 // for the installation folder several times per invoice, and one stat is cheaper than reading and
@@ -49,15 +41,14 @@ public:
                 return contenido_;
             }
         }
+        const long long antes_de_leer = nanos_ahora();
         std::optional<std::string> leido = leer_todo(archivo);
         if (!leido) {
             return nullptr;
         }
         auto contenido = std::make_shared<const std::string>(std::move(*leido));
-        struct timespec ahora {};
-        ::clock_gettime(CLOCK_REALTIME, &ahora);
         const std::lock_guard<std::mutex> cerrojo(mutex_);
-        if (std::max(nanos(datos.st_mtim), nanos(datos.st_ctim)) < nanos(ahora) - kReciente) {
+        if (se_puede_guardar(std::max(nanos(datos.st_mtim), nanos(datos.st_ctim)), antes_de_leer)) {
             archivo_ = archivo;
             datos_ = datos;
             contenido_ = contenido;

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <time.h>
 
 #include <algorithm>
 #include <mutex>
@@ -11,24 +10,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "services/cambio_reciente.h"
 #include "services/text/sin_caso.h"
 
 namespace fe {
 namespace fs = std::filesystem;
 namespace {
 
-// Entries read right after someone else changed the folder may miss a second change within the
-// same tick of the file system's clock, which leaves the folder's time as it was: they are kept
-// only when the folder's time is older than this, or is the one the program's own last change in
-// it left.
-constexpr long long kReciente = 50'000'000;  // ns
 // More folders than this and what is known of them is dropped, so that a long test run or a
 // program that wanders over many folders does not hold them all.
 constexpr std::size_t kMaxCarpetas = 64;
-
-long long nanos(const struct timespec& t) {
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
 
 // The entries of a folder by their lower-case name.
 class Nombres {
@@ -99,8 +90,7 @@ public:
         if (vigente && carpeta.nombres) {
             return carpeta.nombres->buscar(nombre);
         }
-        struct timespec ahora {};
-        ::clock_gettime(CLOCK_REALTIME, &ahora);
+        const long long antes_de_leer = nanos_ahora();
         std::optional<Nombres> leidos = listar(ruta);
         if (!leidos) {
             carpetas_.erase(it);
@@ -109,7 +99,7 @@ public:
         std::optional<std::string> hallado = leidos->buscar(nombre);
         carpeta.propia = vigente && carpeta.propia;
         carpeta.tomar_estado(datos);
-        if (carpeta.propia || nanos(datos.st_mtim) < nanos(ahora) - kReciente) {
+        if (carpeta.propia || se_puede_guardar(nanos(datos.st_mtim), antes_de_leer)) {
             carpeta.nombres = std::move(leidos);
         } else {
             carpeta.nombres.reset();
