@@ -9,21 +9,11 @@
 
 #include "services/archivos.h"
 #include "services/cambio_reciente.h"
+#include "services/text/blancos.h"
 #include "services/text/sin_caso.h"
 
 namespace fe {
 namespace {
-
-std::string_view recortar(std::string_view t) {
-    const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!t.empty() && blanco(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && blanco(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
-}
 
 // The file as last read, kept while its identity, size and times stay the same: the program asks
 // for the installation folder several times per invoice, and one stat is cheaper than reading and
@@ -101,13 +91,13 @@ std::optional<ClaveRegistro> leer_clave(std::string_view clave) {
     std::string_view resto = *contenido;
     while (!resto.empty()) {
         const std::size_t fin = resto.find('\n');
-        const std::string_view t = recortar(resto.substr(0, fin));
+        const std::string_view t = sin_espacios(resto.substr(0, fin));
         resto.remove_prefix(fin == std::string_view::npos ? resto.size() : fin + 1);
         if (t.empty() || t.front() == ';' || t.front() == '#') {
             continue;
         }
         if (t.front() == '[' && t.back() == ']') {
-            dentro = iguales_sin_caso(recortar(t.substr(1, t.size() - 2)), clave);
+            dentro = iguales_sin_caso(sin_espacios(t.substr(1, t.size() - 2)), clave);
             if (dentro && !resultado) {
                 resultado.emplace();
             }
@@ -117,11 +107,11 @@ std::optional<ClaveRegistro> leer_clave(std::string_view clave) {
         if (!dentro || igual == std::string_view::npos) {
             continue;
         }
-        std::string_view valor = recortar(t.substr(igual + 1));
+        std::string_view valor = sin_espacios(t.substr(igual + 1));
         if (valor.size() >= 2 && valor.front() == '"' && valor.back() == '"') {
             valor = valor.substr(1, valor.size() - 2);
         }
-        resultado->valores.emplace_back(std::string(recortar(t.substr(0, igual))),
+        resultado->valores.emplace_back(std::string(sin_espacios(t.substr(0, igual))),
                                         std::string(valor));
     }
     return resultado;

@@ -12,6 +12,7 @@
 #include "run/http/compartido_curl.h"
 #include "run/http/lineas_peticion.h"
 #include "run/http/redireccion.h"
+#include "services/text/blancos.h"
 #include "services/text/codigo.h"
 #include "services/text/sin_caso.h"
 
@@ -19,17 +20,6 @@ namespace fe {
 namespace {
 
 constexpr auto kIntervaloProgreso = std::chrono::seconds(2);
-
-std::string_view recortar(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() &&
-           (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 struct LiberarLista {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -154,12 +144,12 @@ struct TSslHttpRest::Impl {
                     valor = valor * 10 + (resto[i] - '0');
                 }
                 d.codigo = i == 3 ? valor : 0;
-                d.texto_estado = std::string(recortar(resto.substr(i)));
+                d.texto_estado = std::string(sin_espacios(resto.substr(i)));
             }
         } else if (empieza_sin_caso(linea, "location:")) {
-            d.location = std::string(recortar(linea.substr(9)));
+            d.location = std::string(sin_espacios(linea.substr(9)));
         } else if (empieza_sin_caso(linea, "content-type:")) {
-            d.tipo_contenido = std::string(recortar(linea.substr(13)));
+            d.tipo_contenido = std::string(sin_espacios(linea.substr(13)));
         }
         return n;
     }
