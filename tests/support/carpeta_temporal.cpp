@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -22,14 +21,6 @@ CarpetaTemporal::CarpetaTemporal(const std::string& prefijo) {
 CarpetaTemporal::~CarpetaTemporal() {
     std::error_code ec;
     std::filesystem::remove_all(ruta_, ec);
-}
-
-std::string leer_archivo(const std::filesystem::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + archivo.string());
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void escribir_archivo(const std::filesystem::path& archivo, const std::string& contenido) {

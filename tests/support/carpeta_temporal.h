@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "services/archivos.h"
+
 namespace fe::prueba {
 
 // A fresh folder under the system's temporary folder, removed with its content on destruction.
@@ -20,7 +22,9 @@ private:
     std::filesystem::path ruta_;
 };
 
-std::string leer_archivo(const std::filesystem::path& archivo);
+// Every byte of a file; throws when it cannot be read.
+using fe::leer_archivo;
+// Creates the folders above the file as needed; throws when it cannot be written.
 void escribir_archivo(const std::filesystem::path& archivo, const std::string& contenido);
 
 }  // namespace fe::prueba
