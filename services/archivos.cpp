@@ -135,6 +135,15 @@ bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view c
     return escrito && ::close(fd.release()) == 0;
 }
 
+bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
+    Descriptor fd(::open(archivo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        return false;
+    }
+    const bool escrito = escribir_todo(fd.get(), contenido);
+    return escrito && ::close(fd.release()) == 0;
+}
+
 bool borrar_archivo(const std::filesystem::path& archivo) {
     CambioEnCarpeta cambio(archivo);
     if (std::remove(archivo.c_str()) != 0) {

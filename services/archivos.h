@@ -42,6 +42,10 @@ bool escribir_archivo(const std::filesystem::path& archivo, std::string_view con
 // Removes the file when there is one and writes a new one with the content; false when it could
 // not be written.
 bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view contenido);
+// Adds the content at the end of the file, created when there is none (without telling the folder
+// lookup: a log is created once, and the folder's time shows it); false when it could not be
+// written.
+bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view contenido);
 // Removes the file; false when there was none or it could not be removed.
 bool borrar_archivo(const std::filesystem::path& archivo);
 
