@@ -6,13 +6,13 @@
 
 #include "channels/comun/claves.h"
 #include "channels/comun/json.h"
-#include "channels/comun/secretos.h"
 #include "run/http/log_rest.h"
 #include "run/http/tsslhttprest.h"
 #include "services/archivos.h"
 #include "services/rutas.h"
 #include "services/text/base64.h"
 #include "services/text/codigo.h"
+#include "services/text/secretos.h"
 #include "services/ui.h"
 
 namespace fe::factura1 {

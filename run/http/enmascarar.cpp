@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
+#include "services/text/secretos.h"
 #include "services/text/sin_caso.h"
 
 namespace fe {
 namespace {
 
 constexpr std::string_view kMascara = "****";
-constexpr std::size_t kLargoMinimoEco = 6;
 constexpr std::array<std::string_view, 4> kMiembrosSecretos = {"\"password\"", "\"contrasena\"",
                                                                "\"contrasenia\"", "\"token\""};
 
@@ -93,13 +94,6 @@ void tramos_de_json(std::string_view t, std::vector<Tramo>& tramos) {
     }
 }
 
-void reemplazar_todos(std::string& texto, const std::string& valor) {
-    for (std::size_t p = texto.find(valor); p != std::string::npos;
-         p = texto.find(valor, p + kMascara.size())) {
-        texto.replace(p, valor.size(), kMascara);
-    }
-}
-
 }  // namespace
 
 std::string enmascarar_credenciales(std::string_view texto) {
@@ -111,7 +105,7 @@ std::string enmascarar_credenciales(std::string_view texto) {
 
     std::string r;
     r.reserve(texto.size());
-    std::vector<std::string> valores;
+    std::vector<std::string_view> valores;
     std::size_t hecho = 0;
     for (const Tramo& tr : tramos) {
         if (tr.inicio < hecho) {
@@ -119,21 +113,13 @@ std::string enmascarar_credenciales(std::string_view texto) {
         }
         r.append(texto.substr(hecho, tr.inicio - hecho));
         r.append(kMascara);
-        const std::string valor(texto.substr(tr.inicio, tr.fin - tr.inicio));
-        if (valor.size() >= kLargoMinimoEco) {
-            valores.push_back(valor);
-        }
+        valores.push_back(texto.substr(tr.inicio, tr.fin - tr.inicio));
         hecho = tr.fin;
     }
     r.append(texto.substr(hecho));
 
-    // Longest first, so that a value holding a shorter one is masked whole.
-    std::sort(valores.begin(), valores.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const auto& v : valores) {
-        reemplazar_todos(r, v);
-    }
-    return r;
+    // Echoes of the masked values elsewhere in the text.
+    return ocultar_secretos(std::move(r), std::move(valores));
 }
 
 }  // namespace fe

@@ -6,9 +6,9 @@
 
 #include "channels/comun/claves.h"
 #include "channels/comun/json.h"
-#include "channels/comun/secretos.h"
 #include "channels/factura1/intercambio.h"
 #include "services/text/codigo.h"
+#include "services/text/secretos.h"
 
 namespace fe::factura1 {
 namespace {
