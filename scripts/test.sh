@@ -15,7 +15,9 @@ ctest --test-dir build --output-on-failure -j "$trabajos"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFE_SANITIZE=ON -DFE_WERROR=ON \
     -DFE_BUILD_BENCH=OFF
 cmake --build build-asan
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+# intercept_tls_get_addr=0: GCC 12's runtime can take a heap block for an old glibc TLS header and its leak
+# checker then crashes at exit ("Tracer caught signal 11") after a test has passed.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-asan --output-on-failure -j "$trabajos"
