@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "services/rutas.h"
 
@@ -24,11 +25,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
 private:
     int fd_;
@@ -51,6 +47,14 @@ bool escribir_todo(int fd, std::string_view contenido) {
         contenido.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Writes every byte and closes the file, which is closed whatever happens; false when a write or
+// the close failed.
+bool escribir_todo_y_cerrar(int fd, std::string_view contenido) {
+    const bool escrito = escribir_todo(fd, contenido);
+    const bool cerrado = ::close(fd) == 0;
+    return escrito && cerrado;
 }
 
 }  // namespace
@@ -105,13 +109,7 @@ ArchivoNuevo::~ArchivoNuevo() {
 }
 
 bool ArchivoNuevo::escribir_y_cerrar(std::string_view contenido) {
-    if (fd_ < 0) {
-        return false;
-    }
-    const bool escrito = escribir_todo(fd_, contenido);
-    const bool cerrado = ::close(fd_) == 0;
-    fd_ = -1;
-    return escrito && cerrado;
+    return fd_ >= 0 && escribir_todo_y_cerrar(std::exchange(fd_, -1), contenido);
 }
 
 bool escribir_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
@@ -122,26 +120,20 @@ bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view c
     // One change of the folder: the old file goes and the new one comes.
     CambioEnCarpeta cambio(archivo);
     const bool quitado = std::remove(archivo.c_str()) == 0;
-    Descriptor fd(crear(archivo));
-    if (fd.get() >= 0) {
-        cambio.creado();
-    } else if (quitado) {
-        cambio.borrado();
-    }
-    if (fd.get() < 0) {
+    const int fd = crear(archivo);
+    if (fd < 0) {
+        if (quitado) {
+            cambio.borrado();
+        }
         return false;
     }
-    const bool escrito = escribir_todo(fd.get(), contenido);
-    return escrito && ::close(fd.release()) == 0;
+    cambio.creado();
+    return escribir_todo_y_cerrar(fd, contenido);
 }
 
 bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
-    Descriptor fd(::open(archivo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        return false;
-    }
-    const bool escrito = escribir_todo(fd.get(), contenido);
-    return escrito && ::close(fd.release()) == 0;
+    const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    return fd >= 0 && escribir_todo_y_cerrar(fd, contenido);
 }
 
 bool borrar_archivo(const std::filesystem::path& archivo) {
