@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/bases_prueba.h"
+#include "tests/support/procesos.h"
 
 namespace fe::prueba {
 namespace {
@@ -149,19 +150,9 @@ ServidorFirebird::ServidorFirebird() {
 
 ServidorFirebird::~ServidorFirebird() {
     if (pid_ > 0) {
-        // A clean stop; a server that does not stop within 3 s is killed, so that the test
-        // program never waits on it.
+        // A clean stop; a server that does not stop within 3 s is killed.
         kill(pid_, SIGTERM);
-        int estado = 0;
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (waitpid(pid_, &estado, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > limite) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &estado, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        esperar_o_matar(pid_, std::chrono::seconds(3));
     }
 }
 

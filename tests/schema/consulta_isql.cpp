@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 
 namespace fe::prueba {
@@ -23,14 +24,8 @@ std::vector<std::string> partir(const std::string& texto, char separador) {
 std::string salida_isql(const std::filesystem::path& base, const std::string& sql) {
     CarpetaTemporal dir("fe-consulta");
     std::filesystem::path script = dir / "consulta.sql";
-    std::string literal;
-    for (char c : base.string()) {
-        literal += c;
-        if (c == '\'') {
-            literal += '\'';
-        }
-    }
-    escribir_archivo(script, "CONNECT '" + literal + "' USER 'SYSDBA';\n" + sql + "\n");
+    escribir_archivo(script,
+                     "CONNECT " + literal_sql(base.string()) + " USER 'SYSDBA';\n" + sql + "\n");
     Salida salida = ejecutar("isql-fb -q -b -ch UTF8 -i " + citar_shell(script.string()));
     if (salida.estado != 0) {
         throw std::runtime_error("isql-fb failed:\n" + salida.texto);

@@ -101,10 +101,21 @@ void crear_bases(const std::filesystem::path& destino, Datos datos) {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+std::string literal_sql(const std::string& texto) {
+    std::string r = "'";
+    for (char c : texto) {
+        r += c;
+        if (c == '\'') {
+            r += '\'';
+        }
+    }
+    return r + "'";
+}
+
 void ejecutar_isql(const std::filesystem::path& base, const std::string& sql) {
     CarpetaTemporal dir("fe-isql");
     std::filesystem::path script = dir / "script.sql";
-    escribir_archivo(script, "CONNECT " + citar_shell(base.string()) + " USER 'SYSDBA';\n" + sql +
+    escribir_archivo(script, "CONNECT " + literal_sql(base.string()) + " USER 'SYSDBA';\n" + sql +
                                  "\nCOMMIT;\n");
     const Salida salida = ejecutar("isql-fb -q -ch UTF8 -b -e -i " + citar_shell(script.string()));
     if (salida.estado != 0) {

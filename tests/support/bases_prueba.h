@@ -20,6 +20,9 @@ inline std::filesystem::path ruta_compania(const std::filesystem::path& dir,
     return dir / "datos" / codigo / "norvia.fdb";
 }
 
+// A text as an SQL string literal, for the isql-fb scripts of the fixtures (isql cannot bind).
+std::string literal_sql(const std::string& texto);
+
 // Runs an SQL script text with isql-fb (embedded, SYSDBA) against a database file; throws with
 // isql's output when it fails. For tests that set up rows the fixture lacks.
 void ejecutar_isql(const std::filesystem::path& base, const std::string& sql);

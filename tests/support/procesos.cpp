@@ -42,6 +42,21 @@ Salida ejecutar(const std::string& comando) {
     return salida;
 }
 
+FinProceso esperar_o_matar(pid_t pid, std::chrono::milliseconds plazo) {
+    FinProceso fin;
+    const auto limite = std::chrono::steady_clock::now() + plazo;
+    while (waitpid(pid, &fin.estado, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limite) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &fin.estado, 0);
+            fin.a_tiempo = false;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fin;
+}
+
 Resultado ejecutar_programa(const std::filesystem::path& programa,
                             const std::vector<std::string>& args,
                             const std::map<std::string, std::optional<std::string>>& entorno,
@@ -70,19 +85,12 @@ Resultado ejecutar_programa(const std::filesystem::path& programa,
         execv(argv[0], argv.data());
         _exit(127);
     }
-    int estado = 0;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &estado, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > limite) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &estado, 0);
-            ADD_FAILURE() << "the program did not end";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const FinProceso fin = esperar_o_matar(pid, std::chrono::seconds(60));
+    if (!fin.a_tiempo) {
+        ADD_FAILURE() << "the program did not end";
     }
     Resultado r;
-    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    r.estado = WIFEXITED(fin.estado) ? WEXITSTATUS(fin.estado) : -1;
     r.salida = leer_archivo(salida);
     r.error = leer_archivo(error);
     return r;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,6 +21,14 @@ struct Salida {
 };
 // Throws when the shell cannot be started.
 Salida ejecutar(const std::string& comando);
+
+// Waits for a child process to end; kills it when it has not ended within the time given, so
+// that a test never hangs on it. Its wait status, and whether it ended by itself in time.
+struct FinProceso {
+    int estado = 0;
+    bool a_tiempo = true;
+};
+FinProceso esperar_o_matar(pid_t pid, std::chrono::milliseconds plazo);
 
 // Exit status and the two outputs of a program run directly (no shell).
 struct Resultado {
