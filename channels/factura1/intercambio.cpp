@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "channels/comun/claves.h"
+#include "channels/comun/guardar.h"
 #include "channels/comun/json.h"
 #include "run/http/log_rest.h"
 #include "run/http/tsslhttprest.h"
@@ -32,9 +33,6 @@ constexpr const char* kIntermitencia =
     ": Se present\xF3 una intermitencia en la comunicaci\xF3n con la DIAN, reintente enviar la "
     "factura.";
 constexpr std::string_view kFacturaExistente = "Factura existente";
-
-constexpr const char* kActualizarCufe =
-    "UPDATE FACTURAS SET FACT_CUFE = ?, FACT_IMPLICA = 'N' WHERE FACT_ID = ?";
 
 bool aceptada(int estado) {
     return estado == 200 || estado == 201;
@@ -109,7 +107,7 @@ private:
     }
 
     void guardar_cufe(const std::string& cufe) {
-        fdm_.Norvia.ejecutar(kActualizarCufe, {db::texto(cufe), db::texto(c_.fila.fact_id)});
+        guardar_codigo(c_, CodigoProveedor{cufe, std::nullopt, true, std::nullopt});
         borrar_archivo(archivo_fv_);
     }
 
