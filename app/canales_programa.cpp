@@ -1,15 +1,23 @@
 #include "app/canales_programa.h"
 
-#include "channels/factura1/canal_factura1.h"
+#include "channels/dispapeles/cabeceras.h"
+#include "channels/factura1/cabeceras.h"
+#include "channels/plemsi/cabeceras.h"
 
 namespace fe {
 
-Canales canales_programa() {
-    // The channels keep nothing between invoices: one object each for the program's life.
-    static factura1::CanalFactura1 factura1;
+CanalesPrograma::CanalesPrograma(ClientesHttp& clientes) : factura1_(clientes) {}
+
+Canales CanalesPrograma::canales() {
     Canales canales;
-    canales.factura1 = &factura1;
+    canales.factura1 = &factura1_;
     return canales;
+}
+
+TablaCabeceras cabeceras_programa(const Ajustes& ajustes) {
+    return {{"FACTURA1", factura1::cabeceras(ajustes)},
+            {"DISPAPELES", dispapeles::cabeceras(ajustes)},
+            {"PLEMSI", plemsi::cabeceras()}};
 }
 
 }  // namespace fe

@@ -1,11 +1,30 @@
 #pragma once
 
 #include "channels/canal.h"
+#include "channels/factura1/canal_factura1.h"
+#include "http/cabeceras_proveedor.h"
+#include "http/clientes_http.h"
+#include "services/ajustes.h"
 
 namespace fe {
 
-// The provider channels that this build of the program has; an entry stays null until its channel
-// exists, and its invoices are then passed over like those that no rule takes.
-Canales canales_programa();
+// The provider channels of this build, made with the window's HTTPS clients. A provider without a
+// channel yet stays null in canales(), and its invoices are passed over like those that no rule
+// takes.
+class CanalesPrograma {
+public:
+    explicit CanalesPrograma(ClientesHttp& clientes);
+    CanalesPrograma(const CanalesPrograma&) = delete;
+    CanalesPrograma& operator=(const CanalesPrograma&) = delete;
+
+    Canales canales();
+
+private:
+    // The channels keep nothing between invoices: one object each for the program's life.
+    factura1::CanalFactura1 factura1_;
+};
+
+// The REST providers' header sets, by the value of `proveedor`, for the HTTPS clients.
+TablaCabeceras cabeceras_programa(const Ajustes& ajustes);
 
 }  // namespace fe

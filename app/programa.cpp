@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/aplicacion.h"
-#include "app/canales_programa.h"
 #include "app/linea_comandos.h"
 #include "app/plataforma.h"
 
@@ -31,7 +30,7 @@ int programa(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("envio-fe"));
     QApplication::setApplicationVersion(QStringLiteral(FE_VERSION));
 
-    Aplicacion programa(argumentos, canales_programa());
+    Aplicacion programa(argumentos);
     programa.fremesa().show();
     programa.fremesa().activateWindow();
     const int estado = QApplication::exec();

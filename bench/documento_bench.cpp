@@ -6,7 +6,6 @@
 
 #include "bench/entorno_bench.h"
 #include "channels/factura1/documento.h"
-#include "run/http/tsslhttprest.h"
 #include "services/db/resultset.h"
 
 namespace fe::bench {
@@ -22,9 +21,7 @@ void BM_DocumentoFactura1_20Lineas(benchmark::State& state) {
     const FilaSeleccion fila{"9001", "FE", "201", Monto::desde_entero(1)};
     const Autorizacion autorizacion;
     db::ResultSet CBorrar;
-    TSslHttpRest http1{AjustesHttp{}};
-    TSslHttpRest http2{AjustesHttp{}};
-    ContextoCanal contexto{fila, autorizacion, entorno.campos, entorno.fdm, CBorrar, http1, http2};
+    ContextoCanal contexto{fila, autorizacion, entorno.campos, entorno.fdm, CBorrar};
 
     // The first build prepares the statements, as the first invoice of a run does.
     benchmark::DoNotOptimize(factura1::construir_documento(contexto));

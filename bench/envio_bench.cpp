@@ -6,10 +6,11 @@
 #include <chrono>
 #include <memory>
 
+#include "app/canales_programa.h"
 #include "bench/entorno_bench.h"
 #include "channels/factura1/canal_factura1.h"
+#include "http/clientes_http.h"
 #include "run/envio.h"
-#include "run/http/clientes_http.h"
 #include "services/db/resultset.h"
 #include "tests/http/simulador_prueba.h"
 
@@ -56,11 +57,12 @@ void BM_EnvioFactura1_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(4, 10001 + i, std::to_string(1001 + i), kDia, 2);
     }
-    ClientesHttp http(entorno.campos, entorno.fdm.ajustes());
+    ClientesHttp http(entorno.campos, entorno.fdm.ajustes(),
+                      cabeceras_programa(entorno.fdm.ajustes()));
     TemporizadorNulo Timer1;
-    factura1::CanalFactura1 canal;
+    factura1::CanalFactura1 canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
-                Canales{nullptr, &canal, nullptr, nullptr}, http.HttpRest1, http.HttpRest2);
+                Canales{nullptr, &canal, nullptr, nullptr});
     const DatosEnvio datos{kDia, kDia, "BENCH"};
 
     double total = 0;

@@ -9,8 +9,6 @@
 
 namespace fe {
 
-class TSslHttpRest;
-
 // One row of the run's selection.
 struct FilaSeleccion {
     std::string fact_id;  // as text
@@ -28,15 +26,14 @@ struct Autorizacion {
     std::string AUTO_URL;
 };
 
-// Everything a channel receives when the run hands it an invoice.
+// Everything a channel receives when the run hands it an invoice. What a channel needs to reach
+// its provider (the HTTPS clients, a provider's library) it is given when it is made.
 struct ContextoCanal {
     const FilaSeleccion& fila;
     const Autorizacion& autorizacion;
     CamposVentana& campos;
     Tfdm& fdm;
-    db::ResultSet& CBorrar;   // left open on the authorization row; the channel reuses it
-    TSslHttpRest& HttpRest1;  // every request except the FACTURA1 authentication
-    TSslHttpRest& HttpRest2;  // the FACTURA1 authentication
+    db::ResultSet& CBorrar;  // left open on the authorization row; the channel reuses it
 };
 
 // A provider channel. It loads the invoice itself, builds and sends its document, writes its

@@ -23,15 +23,8 @@ constexpr const char* kAutorizacion =
 
 }  // namespace
 
-Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
-             TSslHttpRest& HttpRest1, TSslHttpRest& HttpRest2)
-    : fdm_(fdm),
-      campos_(campos),
-      ui_(ui),
-      Timer1_(Timer1),
-      canales_(canales),
-      HttpRest1_(HttpRest1),
-      HttpRest2_(HttpRest2) {}
+Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales)
+    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(canales) {}
 
 void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     fdm_.modo_envio = true;
@@ -95,7 +88,7 @@ void Envio::entregar(Canal* canal, const FilaSeleccion& fila, const Autorizacion
     if (canal == nullptr) {
         return;
     }
-    ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar, HttpRest1_, HttpRest2_};
+    ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar};
     canal->enviar(contexto);
 }
 

@@ -11,8 +11,6 @@
 
 namespace fe {
 
-class TSslHttpRest;
-
 // The repetition timer Timer1 of the window, as the run switches it.
 class Temporizador {
 public:
@@ -35,8 +33,7 @@ struct DatosEnvio {
 // Timer1 left off.
 class Envio {
 public:
-    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
-          TSslHttpRest& HttpRest1, TSslHttpRest& HttpRest2);
+    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales);
     Envio(const Envio&) = delete;
     Envio& operator=(const Envio&) = delete;
 
@@ -53,8 +50,6 @@ private:
     Ui& ui_;
     Temporizador& Timer1_;
     Canales canales_;
-    TSslHttpRest& HttpRest1_;
-    TSslHttpRest& HttpRest2_;
 
     db::ResultSet CImprmasiva;
     db::ResultSet CBorrar;

@@ -21,13 +21,12 @@ struct CamposVentana {
     std::string responsabilidades_rut;
     std::string matricula_mercantil;
 
-    // Exchange fields of the HTTPS requests.
+    // Exchange fields that the providers' header sets read. The body and the request-log entry
+    // of a request travel with the request itself (ClientesHttp::enviar).
     std::string proveedor;
     std::string operacion;
     std::string token;
     std::string token_api;
-    std::string cuerpo;
-    std::string log_rest;
 };
 
 }  // namespace fe

@@ -13,7 +13,7 @@ void CanalFactura1::enviar(ContextoCanal& contexto) {
         contexto.fdm.mensaje_FE(e.pref + e.numero + ": " + e.what());
         return;
     }
-    intercambiar(contexto, documento);
+    intercambiar(contexto, clientes_, documento);
 }
 
 }  // namespace fe::factura1

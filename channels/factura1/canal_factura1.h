@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/canal.h"
+#include "http/clientes_http.h"
 
 namespace fe::factura1 {
 
@@ -9,7 +10,11 @@ namespace fe::factura1 {
 // stays pending; any other error ends the run.
 class CanalFactura1 : public Canal {
 public:
+    explicit CanalFactura1(ClientesHttp& clientes) : clientes_(clientes) {}
     void enviar(ContextoCanal& contexto) override;
+
+private:
+    ClientesHttp& clientes_;
 };
 
 }  // namespace fe::factura1

@@ -6,14 +6,12 @@
 
 #include "channels/comun/claves.h"
 #include "channels/comun/guardar.h"
+#include "channels/comun/intercambio_rest.h"
 #include "channels/comun/json.h"
-#include "run/http/log_rest.h"
-#include "run/http/tsslhttprest.h"
 #include "services/archivos.h"
 #include "services/rutas.h"
 #include "services/text/base64.h"
 #include "services/text/codigo.h"
-#include "services/text/secretos.h"
 #include "services/ui.h"
 
 namespace fe::factura1 {
@@ -34,10 +32,6 @@ constexpr const char* kIntermitencia =
     "factura.";
 constexpr std::string_view kFacturaExistente = "Factura existente";
 
-bool aceptada(int estado) {
-    return estado == 200 || estado == 201;
-}
-
 AccionRespuesta guardar(const std::string& cufe, std::optional<std::string> mensaje) {
     if (cufe.empty()) {
         return {};
@@ -52,10 +46,14 @@ AccionRespuesta solo_mensaje(std::string mensaje) {
 // The exchange of one invoice, step by step; each step says whether the next one is made.
 class Intercambio {
 public:
-    Intercambio(ContextoCanal& contexto, const DocumentoFactura1& documento)
+    Intercambio(ContextoCanal& contexto, ClientesHttp& clientes, const DocumentoFactura1& documento)
         : c_(contexto),
           campos_(contexto.campos),
           fdm_(contexto.fdm),
+          clientes_(clientes),
+          // The token of the window field may still be an earlier invoice's: hidden as well.
+          rest_(clientes, contexto.fdm,
+                {contexto.autorizacion.AUTO_TOKENPSW, contexto.campos.token}),
           documento_(documento),
           url_(contexto.autorizacion.AUTO_URL),
           instalacion_(contexto.fdm.diraplicacion()) {}
@@ -67,8 +65,8 @@ public:
         // Resolved once: the folder may hold many documents, and a name that does not exist yet
         // is looked for among all of them.
         archivo_fv_ = archivo_facturacion("FV");
-        escribir_respuesta(archivo_fv_, respuesta_);
-        const AccionRespuesta accion = accion_respuesta(respuesta_);
+        escribir_respuesta(archivo_fv_, respuesta_.texto);
+        const AccionRespuesta accion = accion_respuesta(respuesta_.texto);
         if (!accion.cufe.empty()) {
             guardar_cufe(accion.cufe);
         }
@@ -82,25 +80,26 @@ public:
 
 private:
     bool autenticar() {
-        const int estado = llamar(
-            c_.HttpRest2, "Autenticacion envio de FACTURA " + prefijo(),
+        respuesta_ = rest_.llamar(
+            clientes_.HttpRest2, url_, "Autenticacion envio de FACTURA " + prefijo(),
             cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW));
-        if (!aceptada(estado)) {
-            mensaje(": Error, respuesta:" + std::to_string(estado) + "-" +
-                    Tfdm::Htmldecode(respuesta_));
+        if (!respuesta_.aceptada()) {
+            mensaje(": Error, respuesta:" + std::to_string(respuesta_.estado) + "-" +
+                    Tfdm::Htmldecode(respuesta_.texto));
             return false;
         }
-        campos_.token = cortar_token(respuesta_, kClaveToken);
+        campos_.token = cortar_token(respuesta_.texto, kClaveToken);
+        rest_.agregar_secreto(campos_.token);
         return !campos_.token.empty();
     }
 
     bool enviar_factura() {
         campos_.operacion = "Envio";
-        const int estado = llamar(c_.HttpRest1, "Envio de FACTURA " + prefijo(),
+        respuesta_ = rest_.llamar(clientes_.HttpRest1, url_, "Envio de FACTURA " + prefijo(),
                                   cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
                                                  c_.autorizacion.AUTO_TOKENPSW, documento_.base64));
-        if (!aceptada(estado)) {
-            mensaje(": " + Tfdm::Htmldecode(respuesta_));
+        if (!respuesta_.aceptada()) {
+            mensaje(": " + Tfdm::Htmldecode(respuesta_.texto));
             return false;
         }
         return true;
@@ -129,34 +128,20 @@ private:
         const std::string contenido = base64(leer_archivo(archivo));
 
         campos_.operacion = "Adjunto";
-        const int estado = llamar(c_.HttpRest1, "Envio Adjunto " + prefijo(),
+        respuesta_ = rest_.llamar(clientes_.HttpRest1, url_, "Envio Adjunto " + prefijo(),
                                   cuerpo_adjunto(contenido, *nombre, cufe));
-        if (!aceptada(estado)) {
-            mensaje(": " + Tfdm::Htmldecode(respuesta_));
+        if (!respuesta_.aceptada()) {
+            mensaje(": " + Tfdm::Htmldecode(respuesta_.texto));
             return;
         }
-        escribir_respuesta(archivo_facturacion("Adj"), respuesta_);
-        const std::string error = valor_clave(respuesta_, kClaveErrorAdjunto);
+        escribir_respuesta(archivo_facturacion("Adj"), respuesta_.texto);
+        const std::string error = valor_clave(respuesta_.texto, kClaveErrorAdjunto);
         if (!error.empty()) {
             mensaje(": Error enviando adjunto: " + error);
         }
     }
 
-    // One call: the first line of its log entry, its body, the request, the log entry. The answer
-    // is left in respuesta_ as WIN1252 text, so that key positions count characters.
-    int llamar(TSslHttpRest& cliente, const std::string& primera_linea, std::string cuerpo) {
-        campos_.log_rest = primera_linea + "\r\n";
-        campos_.cuerpo = std::move(cuerpo);
-        const int estado = cliente.RestRequest("POST", url_, true, campos_.cuerpo);
-        agregar_log_rest(instalacion_, campos_.log_rest, fdm_.ajustes().regional, fdm_.reloj());
-        respuesta_ = utf8_a_win1252(cliente.respuesta());
-        return estado;
-    }
-
-    void mensaje(const std::string& resto) {
-        fdm_.mensaje_FE(
-            ocultar_secretos(prefijo() + resto, {c_.autorizacion.AUTO_TOKENPSW, campos_.token}));
-    }
+    void mensaje(const std::string& resto) { rest_.mensaje(prefijo() + resto); }
 
     // Answer files are a record for the user; a file that cannot be written is passed over.
     void escribir_respuesta(const fs::path& archivo, const std::string& respuesta) {
@@ -172,20 +157,23 @@ private:
     ContextoCanal& c_;
     CamposVentana& campos_;
     Tfdm& fdm_;
+    ClientesHttp& clientes_;
+    IntercambioRest rest_;
     const DocumentoFactura1& documento_;
     const std::string& url_;
     const std::string instalacion_;
-    std::string respuesta_;
+    Respuesta respuesta_;
     fs::path archivo_fv_;
 };
 
 }  // namespace
 
-void intercambiar(ContextoCanal& contexto, const DocumentoFactura1& documento) {
+void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+                  const DocumentoFactura1& documento) {
     if (contexto.autorizacion.AUTO_URL.empty()) {
         return;
     }
-    Intercambio(contexto, documento).ejecutar();
+    Intercambio(contexto, clientes, documento).ejecutar();
 }
 
 std::string cuerpo_autenticacion(const std::string& usuario, const std::string& clave) {

@@ -5,6 +5,7 @@
 
 #include "channels/canal.h"
 #include "channels/factura1/documento.h"
+#include "http/clientes_http.h"
 
 namespace fe::factura1 {
 
@@ -13,7 +14,8 @@ namespace fe::factura1 {
 // the user picks as its attachment. Each call is logged in LOGREST.TXT; refusals and answer
 // errors are messages (mensaje_FE) and leave the invoice pending. Nothing is made when the
 // authorization has no service address. Database errors and an unreadable chosen PDF are thrown.
-void intercambiar(ContextoCanal& contexto, const DocumentoFactura1& documento);
+void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+                  const DocumentoFactura1& documento);
 
 // The request bodies, one line each, values escaped as JSON string contents (a no-op for ordinary
 // values). Texts in WIN1252; the HTTPS layer sends them UTF-8 encoded.

@@ -7,7 +7,6 @@
 
 #include "app/ingreso.h"
 #include "run/envio.h"
-#include "run/http/clientes_http.h"
 #include "services/db/error.h"
 #include "services/dm.h"
 #include "tests/app/servidor_firebird.h"
@@ -57,10 +56,9 @@ TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
     EXPECT_EQ(vista.agencias.size(), 3u);
     EXPECT_TRUE(vista.envio_habilitado);
 
-    ClientesHttp http{campos, Ajustes{}};
     prueba::CanalesGrabadores canales;
     TemporizadorNulo Timer1;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales(), http.HttpRest1, http.HttpRest2};
+    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
     const Fecha hoy = reloj.ahora().fecha;
     envio.SpeedButton3Click(DatosEnvio{hoy, hoy, "SYSDBA"});
 

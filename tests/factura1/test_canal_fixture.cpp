@@ -113,9 +113,9 @@ CanalPrueba::CanalPrueba()
       registro_(dir_ / "registro.ini", instalacion_.string()),
       proveedor_(dir_ / "sim"),
       fdm_(ui_, ajustes_prueba(), reloj_),
-      http_(campos_, fdm_.ajustes()),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr},
-             http_.HttpRest1, http_.HttpRest2) {
+      http_(campos_, fdm_.ajustes(), cabeceras_programa(fdm_.ajustes())),
+      canal_(http_),
+      envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr}) {
     fe::prueba::crear_bases(dir_.ruta());
     fs::create_directories(facturacion());
     fdm_.Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/canales_programa.h"
 #include "channels/factura1/canal_factura1.h"
+#include "http/clientes_http.h"
 #include "run/envio.h"
-#include "run/http/clientes_http.h"
 #include "services/dm.h"
 #include "tests/http/simulador_prueba.h"
 #include "tests/support/carpeta_temporal.h"

@@ -9,7 +9,6 @@
 
 #include "channels/canal.h"
 #include "channels/factura1/documento.h"
-#include "run/http/tsslhttprest.h"
 #include "services/db/resultset.h"
 #include "services/dm.h"
 #include "services/text/codigo.h"
@@ -70,9 +69,7 @@ protected:
     DocumentoPrueba()
         : instalacion_(dir_ / "erp"),
           registro_(dir_ / "registro.ini", instalacion_.string()),
-          fdm_(ui_, Ajustes{}, reloj_),
-          http1_(AjustesHttp{}),
-          http2_(AjustesHttp{}) {
+          fdm_(ui_, Ajustes{}, reloj_) {
         fe::prueba::crear_bases(dir_.ruta());
         std::filesystem::create_directories(instalacion_ / "Facturacion");
         campos_.nit_compania = "900555123";
@@ -105,7 +102,7 @@ protected:
                                 Monto fact_trm = Monto::desde_entero(1)) {
         conectar();
         fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_, http1_, http2_};
+        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
         return construir_documento(contexto);
     }
 
@@ -121,8 +118,6 @@ protected:
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
     db::ResultSet CBorrar_;
-    TSslHttpRest http1_;
-    TSslHttpRest http2_;
 };
 
 }  // namespace fe::factura1::prueba

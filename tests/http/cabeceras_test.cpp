@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run/http/cabeceras.h"
-#include "run/http/lineas_peticion.h"
-#include "run/http/redireccion.h"
+#include "http/lineas_peticion.h"
+#include "http/redireccion.h"
+#include "http/texto_comas.h"
 
 namespace fe {
 namespace {

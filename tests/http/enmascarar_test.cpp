@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/http/enmascarar.h"
+#include "http/enmascarar.h"
 
 namespace fe {
 namespace {

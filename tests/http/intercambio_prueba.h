@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "run/http/clientes_http.h"
+#include "app/canales_programa.h"
+#include "http/clientes_http.h"
 #include "services/ajustes.h"
 #include "services/campos_ventana.h"
 #include "tests/http/simulador_prueba.h"
@@ -38,7 +39,20 @@ protected:
     }
 
     void crear_clientes() {
-        clientes = std::make_unique<ClientesHttp>(campos, ajustes, ajustes1, ajustes2);
+        clientes =
+            std::make_unique<ClientesHttp>(campos, cabeceras_programa(ajustes), ajustes1, ajustes2);
+    }
+
+    // Posts `cuerpo` through the client the way a channel does: log_rest holds the entry's first
+    // line and CR LF before, and the whole entry after.
+    int pedir(TSslHttpRest& cliente, const std::string& url) {
+        std::string primera = log_rest;
+        if (primera.size() >= 2 && primera.compare(primera.size() - 2, 2, "\r\n") == 0) {
+            primera.resize(primera.size() - 2);
+        }
+        PeticionHecha hecha = clientes->enviar(cliente, url, primera, cuerpo);
+        log_rest = std::move(hecha.log_rest);
+        return hecha.estado;
     }
 
     // The requests the simulator received since the test began.
@@ -50,10 +64,10 @@ protected:
     // Signs in to FACTURA1 with the simulator's credentials and leaves the token in campos.token.
     void autenticar() {
         campos.proveedor = "FACTURA1";
-        campos.log_rest = "Autenticacion\r\n";
-        campos.cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
-                        "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
-        ASSERT_EQ(clientes->HttpRest2.RestRequest("POST", sim.url("/"), true, campos.cuerpo), 200);
+        log_rest = "Autenticacion\r\n";
+        cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
+                 "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
+        ASSERT_EQ(pedir(clientes->HttpRest2, sim.url("/")), 200);
         const std::string& r = clientes->HttpRest2.respuesta();
         const auto p = r.find("\"token\" : \"");
         ASSERT_NE(p, std::string::npos) << r;
@@ -62,6 +76,8 @@ protected:
 
     SimuladorCompartido& sim = SimuladorCompartido::instancia();
     CamposVentana campos;
+    std::string cuerpo;    // the body of the next request
+    std::string log_rest;  // the request-log entry
     Ajustes ajustes = ajustes_prueba();
     AjustesHttp ajustes1 = ajustes_HttpRest1(ajustes);
     AjustesHttp ajustes2 = ajustes_HttpRest2(ajustes);

@@ -37,12 +37,12 @@ TEST_P(CabecerasEnElCable, ReceivedExactlyAsTheSetSays) {
     campos.operacion = c.operacion;
     campos.token = "tok-prueba-1";
     campos.token_api = "bearer-prueba-9";
-    campos.cuerpo = kCuerpoAcentos;
+    cuerpo = kCuerpoAcentos;
     TSslHttpRest& cliente = c.autenticacion ? clientes->HttpRest2 : clientes->HttpRest1;
-    cliente.RestRequest("POST", sim.url(c.ruta), true, campos.cuerpo);
+    cliente.RestRequest("POST", sim.url(c.ruta), true, cuerpo);
 
     const auto recibidas = peticiones_nuevas();
-    ASSERT_EQ(recibidas.size(), 1u) << campos.log_rest;
+    ASSERT_EQ(recibidas.size(), 1u) << log_rest;
     const PeticionGrabada p = partir_peticion(recibidas[0]);
     std::vector<std::string> esperadas = c.esperadas;
     for (auto& l : esperadas) {
@@ -131,18 +131,17 @@ TEST_P(SinLineaDePeticion, NothingReachesTheProvider) {
     const auto& c = GetParam();
     campos.proveedor = c.proveedor;
     campos.operacion = c.operacion;
-    campos.cuerpo = "{}";
-    campos.log_rest = "Inicio\r\n";
+    cuerpo = "{}";
+    log_rest = "Inicio\r\n";
     TSslHttpRest& cliente = c.autenticacion ? clientes->HttpRest2 : clientes->HttpRest1;
-    const int estado = cliente.RestRequest("POST", sim.url("/"), true, campos.cuerpo);
+    const int estado = pedir(cliente, sim.url("/"));
 
     EXPECT_NE(estado, 200);
     EXPECT_NE(estado, 201);
     EXPECT_TRUE(peticiones_nuevas().empty());
-    EXPECT_NE(
-        campos.log_rest.find("\r\nRequest failed: Error: The header list has no request line"),
-        std::string::npos)
-        << campos.log_rest;
+    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: The header list has no request line"),
+              std::string::npos)
+        << log_rest;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,14 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IntercambioPrueba, LogHoldsRequestLineBodyHeadersAndAnswerInOrder) {
     campos.proveedor = "FACTURA1";
-    campos.log_rest = "Autenticacion envio de FACTURA SETT1\r\n";
-    campos.cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"Clave-Secreta-77\"}";
+    log_rest = "Autenticacion envio de FACTURA SETT1\r\n";
+    cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"Clave-Secreta-77\"}";
     const std::string url = sim.url("/");
-    ASSERT_EQ(clientes->HttpRest2.RestRequest("POST", url, true, campos.cuerpo), 200);
+    ASSERT_EQ(pedir(clientes->HttpRest2, url), 200);
 
-    const std::string& log = campos.log_rest;
+    const std::string& log = log_rest;
     const std::string inicio =
-        "Autenticacion envio de FACTURA SETT1\r\n\r\nPOST " + url + "\r\n" + campos.cuerpo + "\r\n";
+        "Autenticacion envio de FACTURA SETT1\r\n\r\nPOST " + url + "\r\n" + cuerpo + "\r\n";
     EXPECT_EQ(log.substr(0, inicio.size()), inicio);
     const std::string cabeceras =
         "\r\nHeaders:\"POST /authV2 HTTP/1.1\",\"Host: factura1.prueba.test\","
@@ -186,11 +185,11 @@ TEST_F(IntercambioPrueba, Factura1SignInThenInvoiceIsAccepted) {
         "\t<prefijo>SETT</prefijo>\r\n\t<folio>1001</folio>\r\n\t<fecha>2024-03-15</fecha>\r\n"
         "\t<total>119000.00</total>\r\n</Encabezado>\r\n</Factura>\r\n";
     campos.operacion = "Envio";
-    campos.log_rest = "Envio de FACTURA SETT1001\r\n";
-    campos.cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
-                    "\", \"contrasena\": \"" + SimuladorCompartido::kClave +
-                    "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(xml) + "\" }";
-    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", sim.url("/"), true, campos.cuerpo), 200);
+    log_rest = "Envio de FACTURA SETT1001\r\n";
+    cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
+             "\", \"contrasena\": \"" + SimuladorCompartido::kClave +
+             "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(xml) + "\" }";
+    ASSERT_EQ(pedir(clientes->HttpRest1, sim.url("/")), 200);
 
     const std::string& r = clientes->HttpRest1.respuesta();
     EXPECT_NE(r.find("\"error\" : \"\", \"StatusCode\" : \"00\", \"cufe\" : \""), std::string::npos)

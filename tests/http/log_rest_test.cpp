@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/http/log_rest.h"
+#include "http/log_rest.h"
 #include "services/text/base64.h"
 #include "tests/http/intercambio_prueba.h"
 
@@ -47,7 +47,7 @@ protected:
         std::filesystem::create_directories(instalacion / "Facturacion");
     }
     void escribir() {
-        agregar_log_rest(instalacion.ruta().string(), campos.log_rest, FormatoRegional{}, reloj);
+        agregar_log_rest(instalacion.ruta().string(), log_rest, FormatoRegional{}, reloj);
     }
     void enviar_factura(int folio) {
         const std::string xml =
@@ -58,11 +58,11 @@ protected:
             "</Encabezado></Factura>";
         campos.proveedor = "FACTURA1";
         campos.operacion = "Envio";
-        campos.log_rest = "Envio de FACTURA SEC" + std::to_string(folio) + "\r\n";
-        campos.cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
-                        "\", \"contrasena\": \"" + SimuladorCompartido::kClave +
-                        "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(xml) + "\" }";
-        clientes->HttpRest1.RestRequest("POST", sim.url("/"), true, campos.cuerpo);
+        log_rest = "Envio de FACTURA SEC" + std::to_string(folio) + "\r\n";
+        cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
+                 "\", \"contrasena\": \"" + SimuladorCompartido::kClave +
+                 "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(xml) + "\" }";
+        pedir(clientes->HttpRest1, sim.url("/"));
         escribir();
     }
 
@@ -84,27 +84,25 @@ TEST_F(SecretosEnElLog, NoCredentialInAnyEntry) {
     enviar_factura(3);  // six requests, six header lists
     campos.proveedor = "PLEMSI";
     campos.token_api = SimuladorCompartido::kToken;
-    campos.log_rest = "Enviar FACTURA PL9\r\n";
-    campos.cuerpo = documento_plemsi(9);
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", sim.url("/api/billing/invoice"), true,
-                                              campos.cuerpo),
-              200);
+    log_rest = "Enviar FACTURA PL9\r\n";
+    cuerpo = documento_plemsi(9);
+    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/api/billing/invoice")), 200);
     escribir();
 
     sim.control("acepta");
     campos.proveedor = "DISPAPELES";
-    campos.log_rest = "Enviar FACTURA FV9\r\n";
-    campos.cuerpo = documento_dispapeles(9);
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", sim.url("/"), true, campos.cuerpo), 200);
+    log_rest = "Enviar FACTURA FV9\r\n";
+    cuerpo = documento_dispapeles(9);
+    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/")), 200);
     escribir();
 
     ajustes2.certificados_ca = (carpeta_certificados() / "ca-ajena.pem").string();
     crear_clientes();
     campos.proveedor = "FACTURA1";
-    campos.log_rest = "Autenticacion\r\n";
-    campos.cuerpo = std::string("{ \"username\": \"u\", \"password\": \"") +
-                    SimuladorCompartido::kClave + "\"}";
-    EXPECT_EQ(clientes->HttpRest2.RestRequest("POST", sim.url("/"), true, campos.cuerpo), 0);
+    log_rest = "Autenticacion\r\n";
+    cuerpo = std::string("{ \"username\": \"u\", \"password\": \"") + SimuladorCompartido::kClave +
+             "\"}";
+    EXPECT_EQ(pedir(clientes->HttpRest2, sim.url("/")), 0);
     escribir();
 
     const std::string log = leer_archivo(instalacion / "Facturacion" / "LOGREST.TXT");

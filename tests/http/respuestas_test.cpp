@@ -14,20 +14,19 @@ class Respuestas : public IntercambioPrueba {
 protected:
     int enviar_dispapeles(int consecutivo) {
         campos.proveedor = "DISPAPELES";
-        campos.log_rest = "Enviar FACTURA FV" + std::to_string(consecutivo) + "\r\n";
-        campos.cuerpo = documento_dispapeles(consecutivo);
-        return clientes->HttpRest1.RestRequest("POST", sim.url("/"), true, campos.cuerpo);
+        log_rest = "Enviar FACTURA FV" + std::to_string(consecutivo) + "\r\n";
+        cuerpo = documento_dispapeles(consecutivo);
+        return pedir(clientes->HttpRest1, sim.url("/"));
     }
     int enviar_plemsi(int numero) {
         campos.proveedor = "PLEMSI";
         campos.token_api = SimuladorCompartido::kToken;
-        campos.log_rest = "Enviar FACTURA PL" + std::to_string(numero) + "\r\n";
-        campos.cuerpo = documento_plemsi(numero);
-        return clientes->HttpRest1.RestRequest("POST", sim.url("/api/ubl2.1/billing/invoice"), true,
-                                               campos.cuerpo);
+        log_rest = "Enviar FACTURA PL" + std::to_string(numero) + "\r\n";
+        cuerpo = documento_plemsi(numero);
+        return pedir(clientes->HttpRest1, sim.url("/api/ubl2.1/billing/invoice"));
     }
     bool termina_con(const std::string& fin) const {
-        const std::string& log = campos.log_rest;
+        const std::string& log = log_rest;
         return log.size() >= fin.size() &&
                log.compare(log.size() - fin.size(), fin.size(), fin) == 0;
     }
@@ -38,7 +37,7 @@ TEST_F(Respuestas, GzipAnswerIsDecodedForTheCallerAndTheLog) {
     ASSERT_EQ(enviar_dispapeles(201), 200);
     const std::string& r = clientes->HttpRest1.respuesta();
     EXPECT_EQ(r.rfind("{\"estadoProceso\":1,", 0), 0u) << r;
-    EXPECT_TRUE(termina_con("\r\nRequest done, StatusCode 200\r\n" + r)) << campos.log_rest;
+    EXPECT_TRUE(termina_con("\r\nRequest done, StatusCode 200\r\n" + r)) << log_rest;
 }
 
 // libcurl's own size limit sees only the compressed length; the decoded answer counts.
@@ -54,7 +53,7 @@ TEST_F(Respuestas, DecodedAnswerOverTheLimitFails) {
     EXPECT_TRUE(clientes->HttpRest1.respuesta().empty());
     EXPECT_TRUE(termina_con("\r\nRequest failed: Error: Answer larger than " +
                             std::to_string(decodificado - 1) + " bytes - 200 OK"))
-        << campos.log_rest;
+        << log_rest;
 }
 
 TEST_F(Respuestas, OversizedAnswerFailsWithoutKeepingIt) {
@@ -64,7 +63,7 @@ TEST_F(Respuestas, OversizedAnswerFailsWithoutKeepingIt) {
     EXPECT_EQ(enviar_plemsi(301), -1);
     EXPECT_TRUE(clientes->HttpRest1.respuesta().empty());
     EXPECT_TRUE(termina_con("\r\nRequest failed: Error: Answer larger than 10000 bytes - 200 OK"))
-        << campos.log_rest;
+        << log_rest;
 }
 
 TEST_F(Respuestas, PdfAnswerIsLoggedAsNonTextual) {
@@ -73,8 +72,8 @@ TEST_F(Respuestas, PdfAnswerIsLoggedAsNonTextual) {
     EXPECT_EQ(clientes->HttpRest1.respuesta().rfind("%PDF-", 0), 0u);
     EXPECT_TRUE(termina_con(
         "\r\nRequest done, StatusCode 200\r\n<Non-textual content received: application/pdf>"))
-        << campos.log_rest;
-    EXPECT_EQ(campos.log_rest.find("%PDF"), std::string::npos);
+        << log_rest;
+    EXPECT_EQ(log_rest.find("%PDF"), std::string::npos);
 }
 
 TEST_F(Respuestas, Status401IsLoggedWithItsBodyWhateverItsType) {
@@ -83,7 +82,7 @@ TEST_F(Respuestas, Status401IsLoggedWithItsBodyWhateverItsType) {
     EXPECT_EQ(clientes->HttpRest1.tipo_contenido_respuesta(), "application/octet-stream");
     EXPECT_TRUE(
         termina_con("\r\nRequest done, StatusCode 401\r\n{\"message\":\"Unauthenticated.\"}"))
-        << campos.log_rest;
+        << log_rest;
 }
 
 TEST_F(Respuestas, SlowAnswerEndsAtTheTimeOut) {
@@ -95,16 +94,14 @@ TEST_F(Respuestas, SlowAnswerEndsAtTheTimeOut) {
     const auto duracion = std::chrono::steady_clock::now() - inicio;
     EXPECT_EQ(estado, 0);
     EXPECT_LT(duracion, std::chrono::milliseconds(3000));
-    EXPECT_NE(campos.log_rest.find("\r\nRequest failed: Error: "), std::string::npos)
-        << campos.log_rest;
+    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos) << log_rest;
 }
 
 TEST_F(Respuestas, ConnectionClosedMidAnswerIsNoUsableAnswer) {
     sim.control("cortada");
     EXPECT_EQ(enviar_dispapeles(205), -1);
-    EXPECT_NE(campos.log_rest.find("\r\nRequest failed: Error: "), std::string::npos)
-        << campos.log_rest;
-    EXPECT_TRUE(termina_con(" - 200 OK")) << campos.log_rest;
+    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos) << log_rest;
+    EXPECT_TRUE(termina_con(" - 200 OK")) << log_rest;
 }
 
 TEST_F(Respuestas, RedirectionIsFollowedThroughTheHeaderEventAgain) {
@@ -112,7 +109,7 @@ TEST_F(Respuestas, RedirectionIsFollowedThroughTheHeaderEventAgain) {
     ASSERT_EQ(enviar_plemsi(304), 200);
     EXPECT_NE(clientes->HttpRest1.respuesta().find("\"success\":true"), std::string::npos);
 
-    EXPECT_EQ(veces(campos.log_rest, "\r\nHeaders:"), 2) << campos.log_rest;
+    EXPECT_EQ(veces(log_rest, "\r\nHeaders:"), 2) << log_rest;
     const auto recibidas = peticiones_nuevas();
     ASSERT_EQ(recibidas.size(), 2u);
     const auto segunda = partir_peticion(recibidas[1]);
@@ -128,21 +125,21 @@ TEST_F(Respuestas, RedirectionLoopStopsAfterFiveRedirections) {
     sim.control("redirige");
     campos.proveedor = "FACTURA1";
     campos.operacion = "Envio";
-    campos.cuerpo = "{}";
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", sim.url("/"), true, campos.cuerpo), 307);
-    EXPECT_EQ(veces(campos.log_rest, "\r\nHeaders:\"POST /v2/factura HTTP/1.1\""), 6)
-        << campos.log_rest;
+    cuerpo = "{}";
+    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/")), 307);
+    EXPECT_EQ(veces(log_rest, "\r\nHeaders:\"POST /v2/factura HTTP/1.1\""), 6) << log_rest;
     EXPECT_EQ(peticiones_nuevas().size(), 6u);
     EXPECT_TRUE(termina_con(
         "\r\nRequest failed: Error: Maximum redirections reached (5) - 307 Temporary Redirect"))
-        << campos.log_rest;
+        << log_rest;
 }
 
 TEST_F(Respuestas, AddressNotBeginningWithHttpIsRefusedAtOnce) {
     campos.proveedor = "PLEMSI";
-    campos.log_rest = "Enviar FACTURA PL1\r\n";
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", "billing/invoice", true, "{}"), -1);
-    EXPECT_EQ(campos.log_rest, "Enviar FACTURA PL1\r\n");
+    log_rest = "Enviar FACTURA PL1\r\n";
+    cuerpo = "{}";
+    EXPECT_EQ(pedir(clientes->HttpRest1, "billing/invoice"), -1);
+    EXPECT_EQ(log_rest, "Enviar FACTURA PL1\r\n");
     EXPECT_TRUE(peticiones_nuevas().empty());
 }
 
@@ -150,23 +147,23 @@ TEST_F(Respuestas, AddressNotBeginningWithHttpIsRefusedAtOnce) {
 TEST_F(Respuestas, PlainHttpAddressIsNotUsed) {
     campos.proveedor = "PLEMSI";
     const std::string url = "http://127.0.0.1:" + std::to_string(sim.puerto()) + "/billing/invoice";
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", url, true, "{}"), 0);
-    EXPECT_NE(campos.log_rest.find("\r\nRequest failed: Error: "), std::string::npos);
+    cuerpo = "{}";
+    EXPECT_EQ(pedir(clientes->HttpRest1, url), 0);
+    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos);
     EXPECT_TRUE(peticiones_nuevas().empty());
 }
 
 TEST_F(Respuestas, ConnectionIsReusedAndTlsSessionResumedAcrossClients) {
     ASSERT_EQ(enviar_plemsi(305), 200);
     ASSERT_EQ(enviar_plemsi(306), 200);
-    EXPECT_NE(campos.log_rest.find("\r\nConnection reused"), std::string::npos) << campos.log_rest;
-    EXPECT_EQ(campos.log_rest.find("Connected to"), std::string::npos) << campos.log_rest;
+    EXPECT_NE(log_rest.find("\r\nConnection reused"), std::string::npos) << log_rest;
+    EXPECT_EQ(log_rest.find("Connected to"), std::string::npos) << log_rest;
 
     // The other client opens its own connection and resumes the session of the first.
-    campos.log_rest.clear();
+    log_rest.clear();
     autenticar();
-    EXPECT_NE(campos.log_rest.find("\r\nConnected to 127.0.0.1 port "), std::string::npos)
-        << campos.log_rest;
-    EXPECT_NE(campos.log_rest.find(", session resumed"), std::string::npos) << campos.log_rest;
+    EXPECT_NE(log_rest.find("\r\nConnected to 127.0.0.1 port "), std::string::npos) << log_rest;
+    EXPECT_NE(log_rest.find(", session resumed"), std::string::npos) << log_rest;
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ protected:
                 const std::string& clave = SimuladorCompartido::kClave) {
         campos.proveedor = "FACTURA1";
         campos.operacion = "Envio";
-        campos.cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
-                        "\", \"contrasena\": \"" + clave +
-                        "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(documento) + "\" }";
-        return clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo);
+        cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
+                 "\", \"contrasena\": \"" + clave + "\", \"sucursal\": \"\", \"base64doc\": \"" +
+                 base64(documento) + "\" }";
+        return pedir(clientes->HttpRest1, url_);
     }
     std::string respuesta() const { return clientes->HttpRest1.respuesta(); }
 };
@@ -82,9 +82,9 @@ TEST_F(Simulador, RestartedOnTheSameFolderStillKnowsAcceptedNumbers) {
         ProcesoSimulador otro(opciones);
         url_ = otro.url("/");
         campos.proveedor = "FACTURA1";
-        campos.cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
-                        "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
-        ASSERT_EQ(clientes->HttpRest2.RestRequest("POST", url_, true, campos.cuerpo), 200);
+        cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
+                 "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
+        ASSERT_EQ(pedir(clientes->HttpRest2, url_), 200);
         campos.token = valor(clientes->HttpRest2.respuesta(), "\"token\" : \"");
         ASSERT_EQ(factura(xml_factura("20")), 200);
         if (vez == 0) {
@@ -100,8 +100,8 @@ TEST_F(Simulador, RestartedOnTheSameFolderStillKnowsAcceptedNumbers) {
 
 TEST_F(Simulador, Factura1ChecksCredentialsTokenAndDocument) {
     campos.proveedor = "FACTURA1";
-    campos.cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"otra\"}";
-    EXPECT_EQ(clientes->HttpRest2.RestRequest("POST", url_, true, campos.cuerpo), 401);
+    cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"otra\"}";
+    EXPECT_EQ(pedir(clientes->HttpRest2, url_), 401);
 
     campos.token = "no-emitido";
     EXPECT_EQ(factura(xml_factura("30")), 401);
@@ -117,22 +117,22 @@ TEST_F(Simulador, Factura1ChecksCredentialsTokenAndDocument) {
 
 TEST_F(Simulador, DispapelesAcceptsWithCufeAndAuthorityDateAndTime) {
     campos.proveedor = "DISPAPELES";
-    campos.cuerpo = documento_dispapeles(40);
-    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 200);
+    cuerpo = documento_dispapeles(40);
+    ASSERT_EQ(pedir(clientes->HttpRest1, url_), 200);
     const std::string r = respuesta();
     EXPECT_EQ(r.rfind("{\"estadoProceso\":1,", 0), 0u) << r;
     EXPECT_TRUE(es_cufe(valor(r, "\"cufe\":\""))) << r;
     EXPECT_NE(r.find("\\nFecFac: 2024-03-15\\nHorFac: 10:20:30-05:00\\n"), std::string::npos) << r;
 
-    campos.cuerpo = documento_dispapeles(41);
-    const auto p = campos.cuerpo.find(SimuladorCompartido::kClave);
-    campos.cuerpo.replace(p, std::string(SimuladorCompartido::kClave).size(), "otra");
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 401);
+    cuerpo = documento_dispapeles(41);
+    const auto p = cuerpo.find(SimuladorCompartido::kClave);
+    cuerpo.replace(p, std::string(SimuladorCompartido::kClave).size(), "otra");
+    EXPECT_EQ(pedir(clientes->HttpRest1, url_), 401);
     EXPECT_EQ(valor(respuesta(), "\"message\":\""), "Credenciales invalidas");
 
     sim.control("rechazo");
-    campos.cuerpo = documento_dispapeles(42);
-    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 200);
+    cuerpo = documento_dispapeles(42);
+    ASSERT_EQ(pedir(clientes->HttpRest1, url_), 200);
     EXPECT_EQ(respuesta().rfind("{\"estadoProceso\":0,\"descripcionProceso\":\"", 0), 0u);
     EXPECT_EQ(veces(respuesta(), "\"descripcionMensaje\":\""), 2);
 }
@@ -140,19 +140,17 @@ TEST_F(Simulador, DispapelesAcceptsWithCufeAndAuthorityDateAndTime) {
 TEST_F(Simulador, PlemsiChecksTheBearerToken) {
     const std::string url = sim.url("/api/ubl2.1/billing/invoice");
     campos.proveedor = "PLEMSI";
-    campos.cuerpo = documento_plemsi(50);
+    cuerpo = documento_plemsi(50);
     campos.token_api = "otro";
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", url, true, campos.cuerpo), 401);
+    EXPECT_EQ(pedir(clientes->HttpRest1, url), 401);
 
     campos.token_api = SimuladorCompartido::kToken;
-    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url, true, campos.cuerpo), 200);
+    ASSERT_EQ(pedir(clientes->HttpRest1, url), 200);
     EXPECT_NE(respuesta().find("\"success\":true"), std::string::npos) << respuesta();
     EXPECT_TRUE(es_cufe(valor(respuesta(), "\"cude\":\""))) << respuesta();
 
     // The address runs the path into its last segment when AUTO_URL lacks the final "/".
-    EXPECT_EQ(clientes->HttpRest1.RestRequest("POST", sim.url("/api/ubl2.1billing/invoice"), true,
-                                              campos.cuerpo),
-              404);
+    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/api/ubl2.1billing/invoice")), 404);
 }
 
 // Accepted answers written the ways that the channels must not recognise.
@@ -166,23 +164,19 @@ TEST_F(Simulador, AcceptedAnswersWithOtherSpacing) {
 
     sim.control("con-blanco");
     campos.proveedor = "DISPAPELES";
-    campos.cuerpo = documento_dispapeles(60);
-    ASSERT_EQ(clientes->HttpRest1.RestRequest("POST", url_, true, campos.cuerpo), 200);
+    cuerpo = documento_dispapeles(60);
+    ASSERT_EQ(pedir(clientes->HttpRest1, url_), 200);
     EXPECT_EQ(respuesta().rfind("{\"estadoProceso\": 1,\"descripcionProceso\":\"", 0), 0u)
         << respuesta();
 
     campos.proveedor = "PLEMSI";
     campos.token_api = SimuladorCompartido::kToken;
-    campos.cuerpo = documento_plemsi(60);
-    ASSERT_EQ(
-        clientes->HttpRest1.RestRequest("POST", sim.url("/billing/invoice"), true, campos.cuerpo),
-        201);
+    cuerpo = documento_plemsi(60);
+    ASSERT_EQ(pedir(clientes->HttpRest1, sim.url("/billing/invoice")), 201);
     EXPECT_EQ(respuesta().rfind("{\"success\": true,\"message\":\"", 0), 0u) << respuesta();
 
     sim.control("rechazo99");
-    EXPECT_EQ(
-        clientes->HttpRest1.RestRequest("POST", sim.url("/billing/invoice"), true, campos.cuerpo),
-        500);
+    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/billing/invoice")), 500);
 }
 
 }  // namespace

@@ -11,13 +11,12 @@ class Tls : public IntercambioPrueba {
 protected:
     void esperar_fallo(const std::string& url) {
         campos.proveedor = "DISPAPELES";
-        campos.log_rest = "Enviar FACTURA FV1\r\n";
-        campos.cuerpo = documento_dispapeles(1);
-        const int estado = clientes->HttpRest1.RestRequest("POST", url, true, campos.cuerpo);
+        log_rest = "Enviar FACTURA FV1\r\n";
+        cuerpo = documento_dispapeles(1);
+        const int estado = pedir(clientes->HttpRest1, url);
         EXPECT_NE(estado, 200);
         EXPECT_NE(estado, 201);
-        EXPECT_NE(campos.log_rest.find("\r\nRequest failed: Error: "), std::string::npos)
-            << campos.log_rest;
+        EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos) << log_rest;
     }
 };
 

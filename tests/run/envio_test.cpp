@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 
-#include "run/http/clientes_http.h"
 #include "services/db/error.h"
 #include "services/dm.h"
 #include "tests/run/canal_grabador.h"
@@ -71,9 +70,8 @@ protected:
     Reloj reloj;
     Tfdm fdm{ui, Ajustes{}, reloj};
     CamposVentana campos;
-    ClientesHttp http{campos, Ajustes{}};
     prueba::CanalesGrabadores canales;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales(), http.HttpRest1, http.HttpRest2};
+    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
 };
 
 TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
@@ -290,7 +288,7 @@ TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
           prueba::sql_factura({2, "PL", "1", "2001-03-10"}));
     Canales solo_plemsi;
     solo_plemsi.plemsi = &canales.plemsi;
-    Envio parcial{fdm, campos, ui, Timer1, solo_plemsi, http.HttpRest1, http.HttpRest2};
+    Envio parcial{fdm, campos, ui, Timer1, solo_plemsi};
 
     parcial.SpeedButton3Click(kMarzo2001);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,10 @@ public:
     // Content-Length when the list has none and a body goes out).
     int RestRequest(const std::string& metodo, const std::string& url, bool sincrono,
                     const std::string& cuerpo);
+
+    // The number of bytes of the body of the request under way as it is sent (UTF-8); the header
+    // builders write it into their Content-Length lines.
+    std::size_t longitud_cuerpo() const;
 
     // The answer of the last request: raw body bytes and content type.
     const std::string& respuesta() const;

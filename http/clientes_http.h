@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "run/http/tsslhttprest.h"
+#include "http/cabeceras_proveedor.h"
+#include "http/tsslhttprest.h"
 #include "services/ajustes.h"
 #include "services/campos_ventana.h"
 
@@ -15,28 +16,31 @@ namespace fe {
 AjustesHttp ajustes_HttpRest1(const Ajustes& ajustes);
 AjustesHttp ajustes_HttpRest2(const Ajustes& ajustes);
 
-// The window's two HTTPS clients with their event handlers attached. The handlers read and write
-// the window fields: proveedor, operacion, token, token_api and cuerpo choose the header lines,
-// and each event adds its text to log_rest.
-//
-// A channel's request, in order:
-//   campos.log_rest = "<first line>\r\n";  campos.cuerpo = ...;  (campos.operacion = ...)
-//   int estado = clientes.HttpRest1.RestRequest("POST", AUTO_URL, true, campos.cuerpo);
-//   agregar_log_rest(fdm.diraplicacion(), campos.log_rest, fdm.ajustes().regional,
-//                    fdm.reloj());  // log_rest.h
-//   ... then read clientes.HttpRest1.respuesta() (raw UTF-8 bytes of the answer)
-// HttpRest2 serves only the FACTURA1 authentication.
+// One request as the request log records it.
+struct PeticionHecha {
+    int estado = 0;        // what RestRequest returned
+    std::string log_rest;  // the entry: the first line, then what the events added
+};
+
+// The window's two HTTPS clients with their event handlers attached. The header handlers choose
+// the provider's header set by the window field `proveedor` in the table the channels give; every
+// event adds its text to the request-log entry of the request under way.
 class ClientesHttp {
 public:
-    ClientesHttp(CamposVentana& campos, const Ajustes& ajustes);
+    ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, TablaCabeceras cabeceras);
     // With the clients' settings given (tests shorten the time-out or the largest answer).
-    ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, AjustesHttp ajustes1,
+    ClientesHttp(CamposVentana& campos, TablaCabeceras cabeceras, AjustesHttp ajustes1,
                  AjustesHttp ajustes2);
     ClientesHttp(const ClientesHttp&) = delete;
     ClientesHttp& operator=(const ClientesHttp&) = delete;
 
     TSslHttpRest HttpRest1;  // every request except the FACTURA1 authentication
     TSslHttpRest HttpRest2;  // the FACTURA1 authentication
+
+    // Posts the body (WIN1252 text; sent UTF-8 encoded) through one of the two clients. The log
+    // entry starts with primera_linea and CR LF; it is returned, not written.
+    PeticionHecha enviar(TSslHttpRest& cliente, const std::string& url,
+                         const std::string& primera_linea, const std::string& cuerpo);
 
     void HttpRest1BeforeHeaderSend(const std::string& metodo, std::vector<std::string>& lineas);
     void HttpRest2BeforeHeaderSend(const std::string& metodo, std::vector<std::string>& lineas);
@@ -46,11 +50,11 @@ public:
     void HttpRest2RequestDone(int tipo_peticion, int error);
 
 private:
-    std::size_t longitud_cuerpo() const;
+    const CabecerasProveedor* cabeceras_actuales() const;
 
     CamposVentana& campos_;
-    std::string host_factura1_;
-    std::string host_dispapeles_;
+    TablaCabeceras cabeceras_;
+    std::string log_rest_;  // the entry of the request under way
 };
 
 }  // namespace fe

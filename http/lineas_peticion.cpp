@@ -1,4 +1,4 @@
-#include "run/http/lineas_peticion.h"
+#include "http/lineas_peticion.h"
 
 #include <curl/curl.h>
 

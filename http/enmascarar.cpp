@@ -1,4 +1,4 @@
-#include "run/http/enmascarar.h"
+#include "http/enmascarar.h"
 
 #include <algorithm>
 #include <array>

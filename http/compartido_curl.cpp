@@ -1,4 +1,4 @@
-#include "run/http/compartido_curl.h"
+#include "http/compartido_curl.h"
 
 #include <array>
 #include <mutex>

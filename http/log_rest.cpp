@@ -1,8 +1,8 @@
-#include "run/http/log_rest.h"
+#include "http/log_rest.h"
 
-#include "run/http/cabeceras.h"
-#include "run/http/enmascarar.h"
-#include "run/http/tsslhttprest.h"
+#include "http/enmascarar.h"
+#include "http/texto_comas.h"
+#include "http/tsslhttprest.h"
 #include "services/logs.h"
 #include "services/rutas.h"
 #include "services/text/codigo.h"

@@ -1,4 +1,4 @@
-#include "run/http/tsslhttprest.h"
+#include "http/tsslhttprest.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "run/http/compartido_curl.h"
-#include "run/http/lineas_peticion.h"
-#include "run/http/redireccion.h"
+#include "http/compartido_curl.h"
+#include "http/lineas_peticion.h"
+#include "http/redireccion.h"
 #include "services/text/blancos.h"
 #include "services/text/codigo.h"
 #include "services/text/sin_caso.h"
@@ -60,6 +60,7 @@ struct TSslHttpRest::Impl {
     int codigo = 0;
 
     // State of the transfer under way.
+    std::size_t longitud_cuerpo = 0;
     std::string location;
     bool excedido = false;
     bool tls_leido = false;
@@ -340,6 +341,7 @@ int TSslHttpRest::RestRequest(const std::string& metodo, const std::string& url,
     }
 
     const std::string cuerpo_utf8 = win1252_a_utf8(cuerpo);
+    d.longitud_cuerpo = cuerpo_utf8.size();
     d.avisar(kMensajeDiagnostico, metodo + " " + url + "\r\n" + cuerpo);
 
     std::string metodo_actual = metodo;
@@ -378,6 +380,9 @@ int TSslHttpRest::RestRequest(const std::string& metodo, const std::string& url,
     return d.codigo == 200 || d.codigo == 201 ? -1 : d.codigo;
 }
 
+std::size_t TSslHttpRest::longitud_cuerpo() const {
+    return impl_->longitud_cuerpo;
+}
 const std::string& TSslHttpRest::respuesta() const {
     return impl_->respuesta;
 }

@@ -1,8 +1,6 @@
-#include "run/http/clientes_http.h"
+#include "http/clientes_http.h"
 
-#include "run/http/cabeceras.h"
-#include "run/http/log_rest.h"
-#include "services/text/codigo.h"
+#include "http/log_rest.h"
 
 namespace fe {
 namespace {
@@ -32,16 +30,16 @@ AjustesHttp ajustes_HttpRest2(const Ajustes& ajustes) {
     return a;
 }
 
-ClientesHttp::ClientesHttp(CamposVentana& campos, const Ajustes& ajustes)
-    : ClientesHttp(campos, ajustes, ajustes_HttpRest1(ajustes), ajustes_HttpRest2(ajustes)) {}
+ClientesHttp::ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, TablaCabeceras cabeceras)
+    : ClientesHttp(campos, std::move(cabeceras), ajustes_HttpRest1(ajustes),
+                   ajustes_HttpRest2(ajustes)) {}
 
-ClientesHttp::ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, AjustesHttp ajustes1,
+ClientesHttp::ClientesHttp(CamposVentana& campos, TablaCabeceras cabeceras, AjustesHttp ajustes1,
                            AjustesHttp ajustes2)
     : HttpRest1(std::move(ajustes1)),
       HttpRest2(std::move(ajustes2)),
       campos_(campos),
-      host_factura1_(ajustes.host_factura1),
-      host_dispapeles_(ajustes.host_dispapeles) {
+      cabeceras_(std::move(cabeceras)) {
     HttpRest1.OnBeforeHeaderSend = [this](const std::string& m, std::vector<std::string>& l) {
         HttpRest1BeforeHeaderSend(m, l);
     };
@@ -54,45 +52,50 @@ ClientesHttp::ClientesHttp(CamposVentana& campos, const Ajustes& ajustes, Ajuste
     HttpRest2.OnRequestDone = [this](int t, int e) { HttpRest2RequestDone(t, e); };
 }
 
-std::size_t ClientesHttp::longitud_cuerpo() const {
-    // The body goes out UTF-8 encoded: an accented letter counts two bytes.
-    return largo_utf8(campos_.cuerpo);
+PeticionHecha ClientesHttp::enviar(TSslHttpRest& cliente, const std::string& url,
+                                   const std::string& primera_linea, const std::string& cuerpo) {
+    log_rest_ = primera_linea + "\r\n";
+    PeticionHecha hecha;
+    hecha.estado = cliente.RestRequest("POST", url, true, cuerpo);
+    hecha.log_rest = std::move(log_rest_);
+    log_rest_.clear();
+    return hecha;
+}
+
+const CabecerasProveedor* ClientesHttp::cabeceras_actuales() const {
+    const auto p = cabeceras_.find(campos_.proveedor);
+    return p == cabeceras_.end() ? nullptr : &p->second;
 }
 
 void ClientesHttp::HttpRest1BeforeHeaderSend(const std::string&, std::vector<std::string>& lineas) {
-    if (campos_.proveedor == "FACTURA1") {
-        lineas =
-            cabeceras_factura1(campos_.operacion, host_factura1_, campos_.token, longitud_cuerpo());
-    } else if (campos_.proveedor == "DISPAPELES") {
-        lineas = cabeceras_dispapeles(host_dispapeles_, longitud_cuerpo());
-    } else if (campos_.proveedor == "PLEMSI") {
-        lineas.push_back(linea_bearer(campos_.token_api));
+    if (const CabecerasProveedor* c = cabeceras_actuales(); c != nullptr && c->HttpRest1) {
+        c->HttpRest1(campos_, HttpRest1.longitud_cuerpo(), lineas);
     }
-    agregar_cabeceras_log(campos_.log_rest, lineas);
+    agregar_cabeceras_log(log_rest_, lineas);
 }
 
 void ClientesHttp::HttpRest2BeforeHeaderSend(const std::string&, std::vector<std::string>& lineas) {
     lineas.clear();
-    if (campos_.proveedor == "FACTURA1") {
-        lineas = cabeceras_factura1_autenticacion(host_factura1_, longitud_cuerpo());
+    if (const CabecerasProveedor* c = cabeceras_actuales(); c != nullptr && c->HttpRest2) {
+        c->HttpRest2(campos_, HttpRest2.longitud_cuerpo(), lineas);
     }
-    agregar_cabeceras_log(campos_.log_rest, lineas);
+    agregar_cabeceras_log(log_rest_, lineas);
 }
 
 void ClientesHttp::HttpRest1HttpRestProg(int, const std::string& texto) {
-    agregar_mensaje_log(campos_.log_rest, texto);
+    agregar_mensaje_log(log_rest_, texto);
 }
 
 void ClientesHttp::HttpRest2HttpRestProg(int, const std::string& texto) {
-    agregar_mensaje_log(campos_.log_rest, texto);
+    agregar_mensaje_log(log_rest_, texto);
 }
 
 void ClientesHttp::HttpRest1RequestDone(int, int error) {
-    agregar_fin_log(campos_.log_rest, HttpRest1, error);
+    agregar_fin_log(log_rest_, HttpRest1, error);
 }
 
 void ClientesHttp::HttpRest2RequestDone(int, int error) {
-    agregar_fin_log(campos_.log_rest, HttpRest2, error);
+    agregar_fin_log(log_rest_, HttpRest2, error);
 }
 
 }  // namespace fe

@@ -1,4 +1,4 @@
-#include "run/http/redireccion.h"
+#include "http/redireccion.h"
 
 #include <curl/curl.h>
 
