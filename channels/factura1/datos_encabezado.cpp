@@ -39,37 +39,6 @@ Receptor leer_receptor(Construccion& c, const std::string& nit) {
     return x;
 }
 
-NitContable leer_nit_contable(Construccion& c, const std::string& nit) {
-    const db::ResultSet& r = c.consulta(
-        "SELECT TERC_NITCONTA, TERC_DVDIAN FROM TERCEROS WHERE TERC_NIT = ?", {db::texto(nit)});
-    return NitContable{r.campo("TERC_NITCONTA").texto(), r.campo("TERC_DVDIAN").texto()};
-}
-
-Lugar leer_lugar(Construccion& c, const std::string& nit) {
-    const db::ResultSet& r =
-        c.consulta("SELECT CIU, DPTO, CODCIU, PAISCOD FROM CIUDAD_TERCERO(?)", {db::texto(nit)});
-    return Lugar{r.campo("CIU").texto(), r.campo("DPTO").texto(), r.campo("CODCIU").texto(),
-                 r.campo("PAISCOD").texto()};
-}
-
-DatosFactura leer_datos_factura(Construccion& c) {
-    // One read of the invoice row serves the payment method, the order, the currency and the
-    // VAT-inclusive flag.
-    const db::ResultSet& r = c.consulta(
-        "SELECT f.FACT_CONTADO, f.FACT_ORDENCLI, m.TIMO_CODISO, f.FACT_IVAINC FROM FACTURAS f "
-        "LEFT JOIN TIPOS_MONEDA m ON m.TIMO_COD = f.FACT_MONEDA WHERE f.FACT_ID = ?",
-        {db::texto(c.id)});
-    return DatosFactura{r.campo("FACT_CONTADO").texto(), r.campo("FACT_ORDENCLI").texto(),
-                        r.campo("TIMO_CODISO").texto(), r.campo("FACT_IVAINC").texto()};
-}
-
-std::string leer_medio_pago(Construccion& c, const std::string& formap) {
-    return c
-        .consulta("SELECT FOPA_CODDIAN FROM FORMAS_PAGO WHERE FOPA_NOM = ?", {db::texto(formap)})
-        .campo("FOPA_CODDIAN")
-        .texto();
-}
-
 Monto leer_base_gravable(Construccion& c) {
     const db::Parametros id = {db::texto(c.id)};
     // Lines whose rate is not excluded.
@@ -133,18 +102,6 @@ DireccionSucursal leer_direccion_sucursal(Construccion& c) {
         d.telefonos = compania.telefonos_compania;
     }
     return d;
-}
-
-std::string leer_observacion_pie(Construccion& c) {
-    return c.consulta("SELECT OBFE_TEXTOP FROM OBSERVACIONES_FEL WHERE OBFE_ID = 1", {})
-        .campo("OBFE_TEXTOP")
-        .texto();
-}
-
-std::string leer_observacion_encabezado(Construccion& c) {
-    return c.consulta("SELECT OBFE_TEXTOP FROM OBSERVACIONES_FEL WHERE OBFE_ID = 2", {})
-        .campo("OBFE_TEXTOP")
-        .texto();
 }
 
 }  // namespace fe::factura1

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "channels/comun/consultas.h"
 #include "channels/factura1/construccion.h"
 #include "services/text/monto.h"
 
@@ -25,34 +26,6 @@ struct Receptor {
 };
 Receptor leer_receptor(Construccion& c, const std::string& nit);
 
-// The accounting NIT of the receiver and its check digit.
-struct NitContable {
-    std::string nit;  // TERC_NITCONTA
-    std::string dv;   // TERC_DVDIAN
-};
-NitContable leer_nit_contable(Construccion& c, const std::string& nit);
-
-// The receiver's place, from CIUDAD_TERCERO.
-struct Lugar {
-    std::string ciudad;         // CIU
-    std::string departamento;   // DPTO
-    std::string codigo_ciudad;  // CODCIU
-    std::string pais;           // PAISCOD
-};
-Lugar leer_lugar(Construccion& c, const std::string& nit);
-
-// The invoice's own FACTURAS columns that the header writes, with its currency's ISO code.
-struct DatosFactura {
-    std::string contado;       // FACT_CONTADO
-    std::string orden_compra;  // fact_ordencli
-    std::string moneda;        // timo_codiso of fact_moneda
-    std::string iva_incluido;  // FACT_IVAINC: "S" when the prices include VAT
-};
-DatosFactura leer_datos_factura(Construccion& c);
-
-// fopa_coddian of the payment form named formap.
-std::string leer_medio_pago(Construccion& c, const std::string& formap);
-
 // The taxable base: the three sums over the invoice's lines.
 Monto leer_base_gravable(Construccion& c);
 
@@ -70,9 +43,5 @@ struct DireccionSucursal {
     std::string telefonos;
 };
 DireccionSucursal leer_direccion_sucursal(Construccion& c);
-
-// OBFE_TEXTOP of OBSERVACIONES_FEL row 1 (the footer) or 2 (the heading).
-std::string leer_observacion_pie(Construccion& c);
-std::string leer_observacion_encabezado(Construccion& c);
 
 }  // namespace fe::factura1

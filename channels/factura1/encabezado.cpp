@@ -1,22 +1,10 @@
 #include "channels/factura1/datos_encabezado.h"
 #include "channels/factura1/hora_emision.h"
-#include "channels/factura1/tarifas.h"
 #include "services/text/codigo.h"
 #include "services/text/fechas.h"
 
 namespace fe::factura1 {
 namespace {
-
-// A date column of the invoice in the short date format; a null date gives the empty text.
-std::string fecha_leida(const Construccion& c, std::string_view columna) {
-    const db::Campo campo = c.CImpfactura.campo(columna);
-    return campo.es_nulo() ? "" : formatear_fecha(campo.fecha(), c.regional());
-}
-
-// A date with "-" in place of every "/".
-std::string fecha_con_guiones(const Construccion& c, std::string_view columna) {
-    return barras_a_guiones(fecha_leida(c, columna));
-}
 
 // The given value when it is not empty and differs from the invoice's own; otherwise the
 // invoice's own.
@@ -41,7 +29,7 @@ Monto base_con_gratis(Construccion& c, const SumaTarifa& suma, int tarifa,
 
 void escribir_texto_libre(Construccion& c) {
     const std::string obs = c.texto("OBS");
-    const std::string observacion = leer_observacion_pie(c);
+    const std::string observacion = leer_observacion_pie(c.f);
     if (!obs.empty()) {
         // OBS goes as stored, line breaks included.
         c.e.texto("\t<textolibre>");
@@ -63,9 +51,9 @@ void escribir_encabezado(Construccion& c) {
     const CamposVentana& compania = c.contexto.campos;
     const std::string nit = c.texto("NIT");
     const Receptor receptor = leer_receptor(c, nit);
-    const NitContable contable = leer_nit_contable(c, nit);
-    const Lugar lugar = leer_lugar(c, nit);
-    const DatosFactura factura = leer_datos_factura(c);
+    const NitContable contable = leer_nit_contable(c.f, nit);
+    const Lugar lugar = leer_lugar(c.f, nit);
+    const DatosFactura factura = leer_datos_factura(c.f);
 
     const Monto subtotal = c.monto("SUBTOTAL");
     const Monto dtomonto = c.monto("DTOMONTO");
@@ -126,9 +114,9 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<noresolucion>", c.texto("AUTORIZACION"), "</noresolucion>");
     e.elemento("\t<prefijo>", c.pref, "</prefijo>");
     e.elemento("\t<folio>", c.num, "</folio>");
-    e.elemento("\t<fecha>", fecha_con_guiones(c, "FECHA"), "</fecha>");
+    e.elemento("\t<fecha>", c.fecha(c.CImpfactura.campo("FECHA")), "</fecha>");
     e.elemento("\t<hora>",
-               hora_emision(formatear_hora(c.CImpfactura.campo("HORA").hora(), c.regional()),
+               hora_emision(c.hora(c.CImpfactura.campo("HORA")),
                             formatear_hora(c.contexto.fdm.reloj().ahora().hora, c.regional())),
                "</hora>");
     e.linea("\t<xslt>2</xslt>");
@@ -140,8 +128,9 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<subtotal>", c.dos(subtotal - totconsumo - totimpbolsa - totimpba - totinalc),
                "</subtotal>");
     e.elemento("\t<metodopago>", factura.contado == "S" ? "1" : "2", "</metodopago>");
-    e.elemento("\t<mediopago>", leer_medio_pago(c, c.texto("FORMAP")), "</mediopago>");
-    e.elemento("\t<fechavencimiento>", fecha_con_guiones(c, "VENCE"), "</fechavencimiento>");
+    e.elemento("\t<mediopago>", leer_medio_pago(c.f, c.texto("FORMAP")), "</mediopago>");
+    e.elemento("\t<fechavencimiento>", c.fecha(c.CImpfactura.campo("VENCE")),
+               "</fechavencimiento>");
     e.elemento("\t<terminospago>", texto_entero(c.CImpfactura.campo("DIASVENCE").entero()),
                "</terminospago>");
     e.elemento("\t<baseimpuesto>", c.dos(leer_base_gravable(c)), "</baseimpuesto>");
@@ -163,8 +152,8 @@ void escribir_encabezado(Construccion& c) {
     const DireccionSucursal sucursal = leer_direccion_sucursal(c);
     e.elemento("\t<extra5>", sucursal.direccion, "</extra5>");
     e.elemento("\t<extra6>", sucursal.telefonos, "</extra6>");
-    c.sumas = leer_sumas_iva(c);
-    e.elemento("\t<extra9>", c.miles(c.sumas.base_exenta), "</extra9>");
+    c.sumas = leer_sumas_iva(c.f, ReglaSumaex::codigo_cero_no_excluido);
+    e.elemento("\t<extra9>", c.miles(c.sumas.exenta.base), "</extra9>");
     e.elemento("\t<extra7>", c.miles(base_con_gratis(c, c.sumas.al_19, 19, factura.iva_incluido)),
                "</extra7>");
     e.elemento("\t<extra12>", c.miles(c.sumas.al_19.impuesto), "</extra12>");
@@ -174,13 +163,14 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<extra15>", c.miles(totconsumo), "</extra15>");
     e.elemento("\t<extra16>", c.miles(totimpbolsa), "</extra16>");
     escribir_texto_libre(c);
-    const std::string encabezado = leer_observacion_encabezado(c);
+    const std::string encabezado = leer_observacion_encabezado(c.f);
     if (!encabezado.empty()) {
         e.elemento("\t<extra2>", encabezado, "</extra2>");
     }
     if (c.monto("TRM") != Monto::desde_entero(1)) {
         e.elemento("\t<tasacambio>", c.dos(c.monto("TRM")), "</tasacambio>");
-        e.elemento("\t<fechatasacambio>", fecha_con_guiones(c, "FECHA"), "</fechatasacambio>");
+        e.elemento("\t<fechatasacambio>", c.fecha(c.CImpfactura.campo("FECHA")),
+                   "</fechatasacambio>");
     }
     if (extra > Monto()) {
         e.elemento("\t<totalcargos>", c.dos(extra), "</totalcargos>");
@@ -190,10 +180,11 @@ void escribir_encabezado(Construccion& c) {
         e.elemento("\t<totalAnticipo>", c.dos(c.monto("ANTICIPO")), "</totalAnticipo>");
     }
     if (!c.CImpfactura.campo("FECINI").es_nulo()) {
-        e.elemento("\t<Fechainicial>", fecha_leida(c, "FECINI"), "</Fechainicial>");
+        e.elemento("\t<Fechainicial>", c.fecha_corta(c.CImpfactura.campo("FECINI")),
+                   "</Fechainicial>");
     }
     if (!c.CImpfactura.campo("FECFIN").es_nulo()) {
-        e.elemento("\t<FechaFin>", fecha_leida(c, "FECFIN"), "</FechaFin>");
+        e.elemento("\t<FechaFin>", c.fecha_corta(c.CImpfactura.campo("FECFIN")), "</FechaFin>");
     }
     if (!factura.orden_compra.empty()) {
         e.elemento("\t<ordenCompra>", factura.orden_compra, "</ordenCompra>");

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "channels/comun/tarifas.h"
 #include "channels/factura1/construccion.h"
-#include "channels/factura1/tarifas.h"
 #include "services/dm.h"
 
 namespace fe::factura1 {
@@ -123,8 +123,8 @@ void escribir_impuestos(Construccion& c) {
     ArticuloBolsas articulo_bolsas(c);
 
     c.e.linea("\t\t<Impuestos>");
-    if (!c.sumas.base_exenta.es_cero() || ivamonto.es_cero()) {
-        imp.tasa(c.sumas.base_exenta, "\t\t  <tasa>0.00</tasa>", kTipoIva,
+    if (!c.sumas.exenta.base.es_cero() || ivamonto.es_cero()) {
+        imp.tasa(c.sumas.exenta.base, "\t\t  <tasa>0.00</tasa>", kTipoIva,
                  "\t\t  <importe>0.00</importe>");
     }
     if (!c.sumas.al_19.base.es_cero()) {
@@ -136,7 +136,7 @@ void escribir_impuestos(Construccion& c) {
                  imp.importe(c.sumas.al_5.impuesto));
     }
     // Only the first code at 16 % counts.
-    const std::vector<std::string> al_16 = codigos_tarifa(c, kCodigosAl16);
+    const std::vector<std::string> al_16 = codigos_tarifa(c.f, kCodigosAl16);
     if (!al_16.empty() && !al_16.front().empty()) {
         const SumaTarifa suma = sumar_tarifas({al_16.front()}, c.columnas());
         if (!suma.base.es_cero()) {

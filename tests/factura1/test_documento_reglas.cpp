@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "channels/comun/sumas_tarifa.h"
 #include "channels/factura1/hora_emision.h"
 #include "channels/factura1/importes.h"
-#include "channels/factura1/sumas_tarifa.h"
 #include "services/text/numeros.h"
 
 namespace fe::factura1 {

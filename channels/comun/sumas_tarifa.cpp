@@ -1,12 +1,11 @@
-#include "channels/factura1/sumas_tarifa.h"
+#include "channels/comun/sumas_tarifa.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace fe::factura1 {
-namespace {
+namespace fe {
 
-Monto leer(const std::string& nombre, const LectorColumna& columna) {
+Monto leer_columna(const std::string& nombre, const LectorColumna& columna) {
     const std::optional<Monto> valor = columna(nombre);
     if (!valor) {
         throw std::runtime_error("impr_factura no tiene la columna " + nombre);
@@ -14,14 +13,12 @@ Monto leer(const std::string& nombre, const LectorColumna& columna) {
     return *valor;
 }
 
-}  // namespace
-
 Monto sumar_columnas(const std::string& prefijo, const std::vector<std::string>& codigos,
                      const LectorColumna& columna) {
     Monto suma;
     for (const std::string& codigo : codigos) {
         if (!codigo.empty()) {
-            suma += leer(prefijo + codigo, columna);
+            suma += leer_columna(prefijo + codigo, columna);
         }
     }
     return suma;
@@ -37,9 +34,9 @@ Monto base_exenta(const std::vector<std::string>& exentos,
     Monto base = sumar_columnas("SUMA", exentos, columna);
     if (std::any_of(tarifa_cero.begin(), tarifa_cero.end(),
                     [](const std::string& c) { return !c.empty(); })) {
-        base += leer("SUMAEX", columna);
+        base += leer_columna("SUMAEX", columna);
     }
     return base;
 }
 
-}  // namespace fe::factura1
+}  // namespace fe

@@ -7,11 +7,14 @@
 
 #include "services/text/monto.h"
 
-namespace fe::factura1 {
+namespace fe {
 
 // Reads an invoice-level amount column of the impr_factura result by name; nullopt when the
 // result has no such column.
 using LectorColumna = std::function<std::optional<Monto>(const std::string& columna)>;
+
+// The column's value; throws std::runtime_error naming it when the result has no such column.
+Monto leer_columna(const std::string& nombre, const LectorColumna& columna);
 
 // The base and tax sums of a group of VAT rate codes.
 struct SumaTarifa {
@@ -32,4 +35,4 @@ SumaTarifa sumar_tarifas(const std::vector<std::string>& codigos, const LectorCo
 Monto base_exenta(const std::vector<std::string>& exentos,
                   const std::vector<std::string>& tarifa_cero, const LectorColumna& columna);
 
-}  // namespace fe::factura1
+}  // namespace fe
