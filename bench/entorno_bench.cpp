@@ -6,6 +6,7 @@
 #include "services/text/codigo.h"
 #include "tests/http/simulador_prueba.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/compania_prueba.h"
 
 namespace fe::bench {
 namespace {
@@ -53,15 +54,8 @@ Entorno::Entorno()
       registro_(dir_ / "registro.ini", (dir_ / "erp").string()) {
     fe::prueba::crear_bases(dir_.ruta());
     fs::create_directories(facturacion());
-    fdm.Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());
-    fdm.Norvia.parametro("User_Name", "SYSDBA");
-    fdm.Norvia.conectar();
-    fdm.cargue_configuracion();
-    campos.nit_compania = "900555123";
-    campos.dv_compania = "4";
-    campos.nombre_compania = utf8_a_win1252("Comercializadora Andina del Café S.A.S.");
-    campos.direccion_compania = utf8_a_win1252("Calle 80 # 45-12, Bogotá D.C.");
-    campos.telefonos_compania = "601 555 0101 - 300 555 0101";
+    fe::prueba::abrir_compania(fdm, dir_.ruta());
+    fe::prueba::identidad_compania(campos);
 }
 
 void Entorno::copiar_factura(int origen, int id, const std::string& numero, const Fecha& fecha,

@@ -1,5 +1,7 @@
 #include "channels/comun/json.h"
 
+#include "services/dm.h"
+
 namespace fe {
 
 std::string escapar_json(std::string_view texto) {
@@ -41,6 +43,10 @@ std::string escapar_json(std::string_view texto) {
         }
     }
     return r;
+}
+
+std::string escapar_html_json(std::string_view texto) {
+    return escapar_json(Tfdm::Htmlencode(std::string(texto)));
 }
 
 }  // namespace fe

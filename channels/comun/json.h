@@ -10,4 +10,8 @@ namespace fe {
 // value is unchanged. Works on WIN1252 text (one byte per character) and on UTF-8 alike.
 std::string escapar_json(std::string_view texto);
 
+// *escaped* inside a JSON string: Htmlencode first, then JSON string escaping (a backslash or a
+// control character survives Htmlencode).
+std::string escapar_html_json(std::string_view texto);
+
 }  // namespace fe

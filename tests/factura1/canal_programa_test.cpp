@@ -4,7 +4,7 @@
 
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
-#include "tests/factura1/test_canal_fixture.h"
+#include "tests/factura1/canal_prueba.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/procesos.h"
 

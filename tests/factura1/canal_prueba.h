@@ -14,6 +14,7 @@
 #include "services/dm.h"
 #include "tests/http/simulador_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
@@ -53,7 +54,7 @@ std::string cabecera(const PeticionGrabada& p, const std::string& nombre);
 // A string member of a JSON body (UTF-8 in, UTF-8 out); fails the test when the body does not
 // parse.
 std::string miembro_json(const std::string& cuerpo, const std::string& nombre);
-std::string decodificar_base64(const std::string& texto);
+using fe::prueba::decodificar_base64;
 
 class TemporizadorNulo : public Temporizador {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/factura1/test_documento_fixture.h"
+#include "tests/factura1/documento_prueba.h"
 
 namespace fe::factura1::prueba {
 namespace {

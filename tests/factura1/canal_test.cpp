@@ -6,7 +6,7 @@
 #include <set>
 
 #include "services/text/codigo.h"
-#include "tests/factura1/test_canal_fixture.h"
+#include "tests/factura1/canal_prueba.h"
 
 namespace fe::factura1::prueba {
 namespace {

@@ -7,27 +7,10 @@
 
 #include <iostream>
 
-#include "tests/factura1/test_documento_fixture.h"
+#include "tests/factura1/documento_prueba.h"
 
 namespace fe::factura1::prueba {
 namespace {
-
-std::string decodificar_base64(const std::string& texto) {
-    std::string r(texto.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(r.data()),
-                                  reinterpret_cast<const unsigned char*>(texto.data()),
-                                  static_cast<int>(texto.size()));
-    EXPECT_GE(n, 0) << "not base64";
-    r.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
-    // EVP_DecodeBlock keeps the bytes of the "=" fill as zeros.
-    if (!texto.empty() && texto.back() == '=') {
-        r.pop_back();
-        if (texto[texto.size() - 2] == '=') {
-            r.pop_back();
-        }
-    }
-    return r;
-}
 
 // Every feature the document knows: invoice FE 101 of the fixture, in US dollars at 4012.50.
 const std::vector<Linea> kFactura101 = {

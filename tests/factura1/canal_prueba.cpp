@@ -1,4 +1,4 @@
-#include "tests/factura1/test_canal_fixture.h"
+#include "tests/factura1/canal_prueba.h"
 
 #include <openssl/evp.h>
 
@@ -94,20 +94,6 @@ std::string miembro_json(const std::string& cuerpo, const std::string& nombre) {
     return j[nombre].get<std::string>();
 }
 
-std::string decodificar_base64(const std::string& texto) {
-    std::string r(texto.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(r.data()),
-                                  reinterpret_cast<const unsigned char*>(texto.data()),
-                                  static_cast<int>(texto.size()));
-    EXPECT_GE(n, 0) << "not base64";
-    r.resize(static_cast<std::size_t>(std::max(n, 0)));
-    // EVP_DecodeBlock keeps the bytes of the "=" fill as zeros.
-    for (std::size_t i = texto.size(); i > 0 && texto[i - 1] == '=' && !r.empty(); --i) {
-        r.pop_back();
-    }
-    return r;
-}
-
 CanalPrueba::CanalPrueba()
     : instalacion_(dir_ / "erp"),
       registro_(dir_ / "registro.ini", instalacion_.string()),
@@ -118,17 +104,10 @@ CanalPrueba::CanalPrueba()
       envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr}) {
     fe::prueba::crear_bases(dir_.ruta());
     fs::create_directories(facturacion());
-    fdm_.Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());
-    fdm_.Norvia.parametro("User_Name", "SYSDBA");
-    fdm_.Norvia.conectar();
-    fdm_.cargue_configuracion();
+    fe::prueba::abrir_compania(fdm_, dir_.ruta());
     ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
              {db::texto(proveedor_.url("/")), db::texto("FE")});
-    // The company identity that the sign-in would have read.
-    campos_.nit_compania = "900555123";
-    campos_.direccion_compania = utf8_a_win1252("Calle 80 # 45-12, Bogotá D.C.");
-    campos_.telefonos_compania = "601 555 0101 - 300 555 0101";
-    campos_.dv_compania = "4";
+    fe::prueba::identidad_compania(campos_);
 }
 
 void CanalPrueba::ejecutar(const std::string& sql, const db::Parametros& parametros) {

@@ -14,10 +14,13 @@
 #include "services/text/codigo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::factura1::prueba {
+
+using fe::prueba::decodificar_base64;
 
 // The moment the tests send at: 2025-03-14 14:05:09.
 class RelojDocumento : public Reloj {
@@ -72,9 +75,7 @@ protected:
           fdm_(ui_, Ajustes{}, reloj_) {
         fe::prueba::crear_bases(dir_.ruta());
         std::filesystem::create_directories(instalacion_ / "Facturacion");
-        campos_.nit_compania = "900555123";
-        campos_.direccion_compania = utf8_a_win1252("Calle 80 # 45-12, Bogotá D.C.");
-        campos_.telefonos_compania = "601 555 0101 - 300 555 0101";
+        fe::prueba::identidad_compania(campos_);
         // Fixed dates, so that the expected documents are literal texts.
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13', "
             "FACT_FECINI = '2025-02-12', FACT_FECFIN = '2025-03-14' WHERE FACT_ID = 1;"
@@ -90,10 +91,7 @@ protected:
 
     void conectar() {
         if (!fdm_.Norvia.conectada()) {
-            fdm_.Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());
-            fdm_.Norvia.parametro("User_Name", "SYSDBA");
-            fdm_.Norvia.conectar();
-            fdm_.cargue_configuracion();
+            fe::prueba::abrir_compania(fdm_, dir_.ruta());
         }
     }
 

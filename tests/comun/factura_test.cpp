@@ -1,0 +1,157 @@
+// The shared steps over a copy of the fixture: the invoice in its configured order, the store
+// step, and the two rules for the rate-0 base.
+
+#include <gtest/gtest.h>
+
+#include "channels/comun/factura.h"
+#include "channels/comun/guardar.h"
+#include "channels/comun/tarifas.h"
+#include "services/reloj.h"
+#include "services/text/codigo.h"
+#include "services/text/numeros.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
+#include "tests/support/ui_grabadora.h"
+
+namespace fe {
+namespace {
+
+class ComunPrueba : public ::testing::Test {
+protected:
+    ComunPrueba() {
+        prueba::crear_bases(dir_.ruta());
+        prueba::abrir_compania(fdm_, dir_.ruta());
+    }
+
+    ContextoCanal contexto(const std::string& fact_id) {
+        fila_ = FilaSeleccion{fact_id, "", "", Monto::desde_entero(1)};
+        return ContextoCanal{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+    }
+
+    void configurar(const std::string& propiedad, const std::string& valor) {
+        fdm_.Norvia.ejecutar(
+            "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'FACTURACION' AND "
+            "CONF_CATEGORIA = 'FACTURAS' AND CONF_PROPIEDAD = ?",
+            {db::texto(valor), db::texto(propiedad)});
+        fdm_.cargue_configuracion();
+    }
+
+    prueba::CarpetaTemporal dir_{"fe-comun"};
+    prueba::UiGrabadora ui_;
+    Reloj reloj_;
+    Tfdm fdm_{ui_, Ajustes{}, reloj_};
+    CamposVentana campos_;
+    FilaSeleccion fila_;
+    Autorizacion autorizacion_;
+    db::ResultSet CBorrar_;
+};
+
+std::vector<std::string> descripciones(Factura& f) {
+    std::vector<std::string> r;
+    for (f.CImpfactura.primero(); !f.CImpfactura.fin(); f.CImpfactura.siguiente()) {
+        r.push_back(win1252_a_utf8(f.texto("ARTIDES")));
+    }
+    return r;
+}
+
+// HK 0001001 holds CAF-500, GAL-12 and BOLSA in that order, all in one warehouse.
+TEST_F(ComunPrueba, TheInvoiceComesInTheConfiguredOrderWithItsWholeNumber) {
+    ContextoCanal c = contexto("31");
+    {
+        Factura f(c);
+        EXPECT_EQ(f.pref, "HK");
+        EXPECT_EQ(f.numero, "0001001");
+        EXPECT_EQ(f.num, "1001");
+        EXPECT_EQ(descripciones(f).front(), "Café molido & tostado 500 g");
+    }
+    configurar("ORDENAR ITEMS POR CODIGO DE ARTICULO", "BODEGA");
+    Factura f(c);
+    EXPECT_EQ(descripciones(f),
+              (std::vector<std::string>{"Bolsa plástica de empaque", "Café molido & tostado 500 g",
+                                        "Galletas rellenas x 12"}));
+}
+
+TEST_F(ComunPrueba, AZeroDivisorRefusesTheInvoiceNamingIt) {
+    ContextoCanal c = contexto("40");
+    Factura f(c);
+    try {
+        f.dividir(Monto::desde_entero(5), Monto(), "la cantidad es cero");
+        FAIL() << "no refusal";
+    } catch (const DocumentoNoEnviable& e) {
+        EXPECT_EQ(e.pref, "DP");
+        EXPECT_EQ(e.numero, "2001");
+        EXPECT_STREQ(e.what(), "la cantidad es cero");
+    }
+}
+
+TEST(NumeroEntero, DropsLeadingZerosAndRefusesWhatIsNotAnInteger) {
+    EXPECT_EQ(numero_entero("0000007"), "7");
+    EXPECT_EQ(numero_entero("2001"), "2001");
+    EXPECT_THROW(numero_entero("1O1"), std::runtime_error);
+    EXPECT_THROW(numero_entero(""), std::runtime_error);
+}
+
+struct CasoGuardar {
+    const char* nombre;
+    CodigoProveedor codigo;
+    const char* fechadian;  // what the row holds afterwards
+    const char* implica;
+    int estado;
+};
+
+void PrintTo(const CasoGuardar& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class Guardar : public ComunPrueba, public ::testing::WithParamInterface<CasoGuardar> {};
+
+// Only the columns the channel sets change; the CUFE is stored as given, quotes and all.
+TEST_P(Guardar, SetsTheCufeAndOnlyTheColumnsAskedFor) {
+    const CasoGuardar& k = GetParam();
+    ContextoCanal c = contexto("42");
+    guardar_codigo(c, k.codigo);
+    db::ResultSet r;
+    r.abrir(fdm_.Norvia,
+            "SELECT FACT_CUFE, FACT_FECHADIAN, FACT_IMPLICA, FACT_ESTADO FROM FACTURAS "
+            "WHERE FACT_ID = 42");
+    EXPECT_EQ(r.campo(0).texto(), k.codigo.cufe);
+    EXPECT_EQ(r.campo(1).texto(), k.fechadian);
+    EXPECT_EQ(r.campo(2).texto(), k.implica);
+    EXPECT_EQ(r.campo(3).entero(), k.estado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Guardar,
+    ::testing::Values(
+        CasoGuardar{"SoloCufe", {"ab'c\"d", std::nullopt, false, std::nullopt}, "", "S", 0},
+        CasoGuardar{"ConImplica", {"c1", std::nullopt, true, std::nullopt}, "", "N", 0},
+        CasoGuardar{"ConFecha",
+                    {"c2", "2026-12-16 10:15:30", false, std::nullopt},
+                    "2026-12-16 10:15:30",
+                    "S",
+                    0},
+        CasoGuardar{
+            "Todo", {"c3", "2024-05-06_13:14:15", true, 99}, "2024-05-06_13:14:15", "N", 99}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// FE 101: exempt codes 5 (SUMA5 10000) and code 0 (SUMAEX 30000).
+TEST_F(ComunPrueba, TheRate0BaseJoinsByEachRule) {
+    auto exenta = [this](ReglaSumaex regla) {
+        ContextoCanal c = contexto("1");
+        Factura f(c);
+        return leer_sumas_iva(f, regla).exenta.base;
+    };
+    EXPECT_EQ(exenta(ReglaSumaex::codigo_cero_no_excluido), Monto::desde_entero(40000));
+    EXPECT_EQ(exenta(ReglaSumaex::cero_no_marcado_excluido), Monto::desde_entero(40000));
+
+    // Without a code-0 row only the rule that asks for the exclusion mark still adds SUMAEX.
+    fdm_.Norvia.ejecutar("UPDATE TARIFA_IVA SET TAIV_EXCLUIDO = 'X' WHERE TAIV_COD = 0");
+    EXPECT_EQ(exenta(ReglaSumaex::codigo_cero_no_excluido), Monto::desde_entero(10000));
+    EXPECT_EQ(exenta(ReglaSumaex::cero_no_marcado_excluido), Monto::desde_entero(40000));
+    fdm_.Norvia.ejecutar("UPDATE TARIFA_IVA SET TAIV_EXCLUIDO = 'S' WHERE TAIV_COD = 0");
+    EXPECT_EQ(exenta(ReglaSumaex::cero_no_marcado_excluido), Monto::desde_entero(10000));
+}
+
+}  // namespace
+}  // namespace fe

@@ -1,0 +1,42 @@
+#include "tests/support/compania_prueba.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+#include "services/text/codigo.h"
+#include "tests/support/bases_prueba.h"
+
+namespace fe::prueba {
+
+void abrir_compania(Tfdm& fdm, const std::filesystem::path& dir) {
+    fdm.Norvia.parametro("Database", ruta_compania(dir).string());
+    fdm.Norvia.parametro("User_Name", "SYSDBA");
+    fdm.Norvia.conectar();
+    fdm.cargue_configuracion();
+}
+
+void identidad_compania(CamposVentana& campos) {
+    campos.nit_compania = "900555123";
+    campos.dv_compania = "4";
+    campos.nombre_compania = utf8_a_win1252("Comercializadora Andina del Café S.A.S.");
+    campos.direccion_compania = utf8_a_win1252("Calle 80 # 45-12, Bogotá D.C.");
+    campos.telefonos_compania = "601 555 0101 - 300 555 0101";
+}
+
+std::string decodificar_base64(const std::string& texto) {
+    std::string r(texto.size() / 4 * 3 + 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(r.data()),
+                                  reinterpret_cast<const unsigned char*>(texto.data()),
+                                  static_cast<int>(texto.size()));
+    EXPECT_GE(n, 0) << "not base64";
+    r.resize(static_cast<std::size_t>(std::max(n, 0)));
+    // EVP_DecodeBlock keeps the bytes of the "=" fill as zeros.
+    for (std::size_t i = texto.size(); i > 0 && texto[i - 1] == '=' && !r.empty(); --i) {
+        r.pop_back();
+    }
+    return r;
+}
+
+}  // namespace fe::prueba
