@@ -31,24 +31,31 @@ Argumentos leer_argumentos(int argc, const char* const* argv) {
 }
 
 std::string texto_ayuda() {
-    return "Usage: envio-fe [OPTION]... [SERVER USER PASSWORD COMPANY BRANCH [EXTRA]]\n"
-           "Sends the company's pending electronic invoices to its provider.\n"
+    // UTF-8: this text goes to the terminal, not through the code page of the database texts.
+    return "Uso: envio-fe [OPCI\u00d3N]... [SERVIDOR USUARIO CLAVE COMPA\u00d1\u00cdA SUCURSAL "
+           "[EXTRA]]\n"
+           "Env\u00eda al proveedor las facturas electr\u00f3nicas pendientes de la "
+           "compa\u00f1\u00eda.\n"
            "\n"
-           "Without parameters the window waits for a user to sign in. With a non-empty BRANCH\n"
-           "the program signs in to COMPANY at once and sends the invoices of today; it then\n"
-           "repeats the send every 60 seconds while the window stays open.\n"
-           "  SERVER    folder (embedded engine) or host:folder holding datos/general.fdb\n"
+           "Sin par\u00e1metros la ventana espera a que un usuario ingrese. Con una SUCURSAL no "
+           "vac\u00eda\n"
+           "el programa ingresa a la COMPA\u00d1\u00cdA de inmediato y env\u00eda las facturas de "
+           "hoy; luego\n"
+           "repite el env\u00edo cada 60 segundos mientras la ventana siga abierta.\n"
+           "  SERVIDOR   carpeta (motor embebido) o equipo:carpeta que contiene datos/general.fdb\n"
            "\n"
-           "Options:\n"
-           "  --once     end the program after the unattended sign-in and send; the exit status\n"
-           "             is 1 when an error ended either of them\n"
-           "  --help     show this help and exit\n"
-           "  --version  show the version and exit\n"
-           "  --         end of options: what follows is positional\n"
+           "Opciones:\n"
+           "  --once     termina el programa despu\u00e9s del ingreso y el env\u00edo "
+           "desatendidos; el\n"
+           "             estado de salida es 1 cuando un error termin\u00f3 alguno de los dos\n"
+           "  --help     muestra esta ayuda y termina\n"
+           "  --version  muestra la versi\u00f3n y termina\n"
+           "  --         fin de las opciones: lo que sigue es posicional\n"
            "\n"
-           "Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) the program runs\n"
-           "offscreen and writes its messages to standard error instead of showing boxes.\n"
-           "The registry file is /etc/ordal/registro.ini, or the file ORDAL_REGISTRO names.\n";
+           "Sin pantalla (ni DISPLAY ni WAYLAND_DISPLAY) el programa trabaja sin ventana visible "
+           "y\n"
+           "escribe sus mensajes en la salida de errores en lugar de mostrar cuadros.\n"
+           "El registro es /etc/ordal/registro.ini, o el archivo que nombre ORDAL_REGISTRO.\n";
 }
 
 }  // namespace fe

@@ -18,9 +18,9 @@ using ArmarCabeceras = std::function<void(const CamposVentana& campos, std::size
 
 // The header sets of one provider, one per client.
 struct CabecerasProveedor {
-    // Every request except the FACTURA1 authentication. Empty: the client's lines go as they are.
+    // Every request except a sign-in. Empty: the client's lines go as they are.
     ArmarCabeceras HttpRest1;
-    // The authentication client. Empty: its list stays empty.
+    // The sign-in client. Empty: its list stays empty.
     ArmarCabeceras HttpRest2;
 };
 

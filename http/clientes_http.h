@@ -34,8 +34,8 @@ public:
     ClientesHttp(const ClientesHttp&) = delete;
     ClientesHttp& operator=(const ClientesHttp&) = delete;
 
-    TSslHttpRest HttpRest1;  // every request except the FACTURA1 authentication
-    TSslHttpRest HttpRest2;  // the FACTURA1 authentication
+    TSslHttpRest HttpRest1;  // every request except a sign-in
+    TSslHttpRest HttpRest2;  // the sign-in of a provider that asks for one first
 
     // Posts the body (WIN1252 text; sent UTF-8 encoded) through one of the two clients. The log
     // entry starts with primera_linea and CR LF; it is returned, not written.

@@ -11,11 +11,11 @@ class Compartido {
 public:
     Compartido() {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("libcurl could not be initialised");
+            throw std::runtime_error("No se pudo iniciar libcurl");
         }
         share_ = curl_share_init();
         if (share_ == nullptr) {
-            throw std::runtime_error("libcurl share object could not be created");
+            throw std::runtime_error("No se pudo crear el estado TLS compartido de libcurl");
         }
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
         curl_share_setopt(share_, CURLSHOPT_USERDATA, this);

@@ -39,7 +39,7 @@ struct TSslHttpRest::Impl {
         CURLSH* compartido = sesiones_tls_compartidas();
         curl = curl_easy_init();
         if (curl == nullptr) {
-            throw std::runtime_error("libcurl handle could not be created");
+            throw std::runtime_error("No se pudo crear el cliente HTTPS (libcurl)");
         }
         configurar_fijo(compartido);
     }
@@ -161,9 +161,9 @@ struct TSslHttpRest::Impl {
         const auto ahora = std::chrono::steady_clock::now();
         if (ahora - d.ultimo_progreso >= kIntervaloProgreso) {
             d.ultimo_progreso = ahora;
-            d.avisar(kMensajeProgreso, "Progress: sent " + std::to_string(subido) + " of " +
-                                           std::to_string(total_subida) + " bytes, received " +
-                                           std::to_string(bajado) + " of " +
+            d.avisar(kMensajeProgreso, "Progreso: enviados " + std::to_string(subido) + " de " +
+                                           std::to_string(total_subida) + " bytes, recibidos " +
+                                           std::to_string(bajado) + " de " +
                                            std::to_string(total_bajada) + " bytes");
         }
         return 0;
@@ -183,7 +183,7 @@ struct TSslHttpRest::Impl {
         }
         auto* ssl = static_cast<SSL*>(info->internals);
         tls = std::string("TLS ") + SSL_get_version(ssl) +
-              (SSL_session_reused(ssl) != 0 ? ", session resumed" : ", new session");
+              (SSL_session_reused(ssl) != 0 ? ", sesi\xF3n reanudada" : ", sesi\xF3n nueva");
     }
 
     void informar_conexion() {
@@ -192,7 +192,7 @@ struct TSslHttpRest::Impl {
         if (conexiones == 0) {
             // No new connection: an earlier one served, unless nothing went out at all.
             if (codigo != 0) {
-                avisar(kMensajeDiagnostico, "Connection reused");
+                avisar(kMensajeDiagnostico, "Conexi\xF3n reutilizada");
             }
             return;
         }
@@ -202,7 +202,7 @@ struct TSslHttpRest::Impl {
         curl_easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &puerto);
         if (ip != nullptr && *ip != '\0') {
             avisar(kMensajeDiagnostico,
-                   "Connected to " + std::string(ip) + " port " + std::to_string(puerto));
+                   "Conectado a " + std::string(ip) + " puerto " + std::to_string(puerto));
         }
         if (!tls.empty()) {
             avisar(kMensajeDiagnostico, tls);
@@ -240,7 +240,7 @@ struct TSslHttpRest::Impl {
 
         const std::optional<PartesDireccion>& direccion = partes_de(url);
         if (!direccion) {
-            return fallar(CURLE_URL_MALFORMAT, "Malformed address");
+            return fallar(CURLE_URL_MALFORMAT, "Direcci\xF3n mal formada");
         }
         std::vector<std::string> lineas =
             lineas_propias(metodo, *direccion, ajustes.tipo_contenido, ajustes.agente,
@@ -251,11 +251,13 @@ struct TSslHttpRest::Impl {
 
         const auto linea = lineas.empty() ? std::nullopt : leer_linea_peticion(lineas.front());
         if (!linea) {
-            return fallar(CURLE_BAD_FUNCTION_ARGUMENT, "The header list has no request line");
+            return fallar(CURLE_BAD_FUNCTION_ARGUMENT,
+                          "La lista de cabeceras no tiene l\xEDnea de petici\xF3n");
         }
         for (const auto& l : lineas) {
             if (l.find_first_of("\r\n") != std::string::npos) {
-                return fallar(CURLE_BAD_FUNCTION_ARGUMENT, "A header line holds a line break");
+                return fallar(CURLE_BAD_FUNCTION_ARGUMENT,
+                              "Una l\xEDnea de cabecera contiene un salto de l\xEDnea");
             }
         }
         const bool con_cuerpo = !metodo_sin_cuerpo(linea->metodo);
@@ -264,8 +266,8 @@ struct TSslHttpRest::Impl {
             longitud && *longitud != std::to_string(enviados)) {
             // A wrong length would desynchronise the connection for every later request.
             return fallar(CURLE_BAD_FUNCTION_ARGUMENT,
-                          "Content-Length " + *longitud + " does not match the " +
-                              std::to_string(enviados) + " bytes of the body");
+                          "Content-Length " + *longitud + " no coincide con los " +
+                              std::to_string(enviados) + " bytes del cuerpo");
         }
         enviada = *linea;
 
@@ -313,11 +315,13 @@ struct TSslHttpRest::Impl {
         }
         if (excedido || rc == CURLE_FILESIZE_EXCEEDED) {
             respuesta.clear();
-            return fallar(rc,
-                          "Answer larger than " + std::to_string(ajustes.cuerpo_max) + " bytes");
+            return fallar(
+                rc, "Respuesta de m\xE1s de " + std::to_string(ajustes.cuerpo_max) + " bytes");
         }
-        return fallar(rc, buffer_error[0] != '\0' ? std::string(buffer_error)
-                                                  : std::string(curl_easy_strerror(rc)));
+        // libcurl's own text follows a sentence of ours.
+        return fallar(rc, "Fall\xF3 la transferencia: " +
+                              (buffer_error[0] != '\0' ? std::string(buffer_error)
+                                                       : std::string(curl_easy_strerror(rc))));
     }
 };
 
@@ -336,7 +340,7 @@ int TSslHttpRest::RestRequest(const std::string& metodo, const std::string& url,
     d.texto_error.clear();
     d.codigo = 0;
     if (url.rfind("http", 0) != 0) {
-        d.texto_error = "The address does not begin with http";
+        d.texto_error = "La direcci\xF3n no empieza por http";
         return -1;
     }
 
@@ -355,19 +359,19 @@ int TSslHttpRest::RestRequest(const std::string& metodo, const std::string& url,
         }
         if (redirecciones >= d.ajustes.redirecciones_max) {
             error = d.fallar(CURLE_TOO_MANY_REDIRECTS,
-                             "Maximum redirections reached (" +
+                             "Se alcanz\xF3 el m\xE1ximo de redirecciones (" +
                                  std::to_string(d.ajustes.redirecciones_max) + ")");
             break;
         }
         const auto siguiente = resolver_redireccion(url_actual, enviada.destino, d.location);
         if (!siguiente) {
-            error = d.fallar(CURLE_URL_MALFORMAT, "Unreadable redirection address");
+            error = d.fallar(CURLE_URL_MALFORMAT, "Direcci\xF3n de redirecci\xF3n ilegible");
             break;
         }
         metodo_actual = metodo_tras_redireccion(d.codigo, enviada.metodo);
         url_actual = *siguiente;
         d.avisar(kMensajeDiagnostico,
-                 "Redirected (" + std::to_string(d.codigo) + ") to " + url_actual);
+                 "Redirigido (" + std::to_string(d.codigo) + ") a " + url_actual);
     }
 
     if (OnRequestDone) {

@@ -6,8 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-# The tree follows the one .clang-format at the root.
+# The tree follows the one .clang-format at the root, and no include runs up the layers.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+scripts/capas.sh
 
 trabajos=$(nproc)
 ctest --test-dir build --output-on-failure -j "$trabajos"

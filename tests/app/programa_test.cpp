@@ -63,7 +63,7 @@ protected:
 TEST_F(ProgramaTest, HelpAndVersionPrintAndEnd) {
     Resultado ayuda = correr({"--help"});
     EXPECT_EQ(ayuda.estado, 0);
-    EXPECT_EQ(ayuda.salida.rfind("Usage: envio-fe", 0), 0u) << ayuda.salida;
+    EXPECT_EQ(ayuda.salida.rfind("Uso: envio-fe", 0), 0u) << ayuda.salida;
     EXPECT_NE(ayuda.salida.find("--once"), std::string::npos);
 
     Resultado version = correr({"--version"});

@@ -139,8 +139,10 @@ TEST_P(SinLineaDePeticion, NothingReachesTheProvider) {
     EXPECT_NE(estado, 200);
     EXPECT_NE(estado, 201);
     EXPECT_TRUE(peticiones_nuevas().empty());
-    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: The header list has no request line"),
-              std::string::npos)
+    EXPECT_NE(
+        log_rest.find(
+            "\r\nRequest failed: Error: La lista de cabeceras no tiene l\xEDnea de petici\xF3n"),
+        std::string::npos)
         << log_rest;
 }
 

@@ -51,7 +51,7 @@ TEST_F(Respuestas, DecodedAnswerOverTheLimitFails) {
     const int estado = enviar_dispapeles(203);  // same length of answer, one byte over the limit
     EXPECT_EQ(estado, -1);
     EXPECT_TRUE(clientes->HttpRest1.respuesta().empty());
-    EXPECT_TRUE(termina_con("\r\nRequest failed: Error: Answer larger than " +
+    EXPECT_TRUE(termina_con("\r\nRequest failed: Error: Respuesta de m\xE1s de " +
                             std::to_string(decodificado - 1) + " bytes - 200 OK"))
         << log_rest;
 }
@@ -62,7 +62,8 @@ TEST_F(Respuestas, OversizedAnswerFailsWithoutKeepingIt) {
     crear_clientes();
     EXPECT_EQ(enviar_plemsi(301), -1);
     EXPECT_TRUE(clientes->HttpRest1.respuesta().empty());
-    EXPECT_TRUE(termina_con("\r\nRequest failed: Error: Answer larger than 10000 bytes - 200 OK"))
+    EXPECT_TRUE(
+        termina_con("\r\nRequest failed: Error: Respuesta de m\xE1s de 10000 bytes - 200 OK"))
         << log_rest;
 }
 
@@ -129,8 +130,9 @@ TEST_F(Respuestas, RedirectionLoopStopsAfterFiveRedirections) {
     EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/")), 307);
     EXPECT_EQ(veces(log_rest, "\r\nHeaders:\"POST /v2/factura HTTP/1.1\""), 6) << log_rest;
     EXPECT_EQ(peticiones_nuevas().size(), 6u);
-    EXPECT_TRUE(termina_con(
-        "\r\nRequest failed: Error: Maximum redirections reached (5) - 307 Temporary Redirect"))
+    EXPECT_TRUE(
+        termina_con("\r\nRequest failed: Error: Se alcanz\xF3 el m\xE1ximo de redirecciones (5) - "
+                    "307 Temporary Redirect"))
         << log_rest;
 }
 
@@ -156,14 +158,14 @@ TEST_F(Respuestas, PlainHttpAddressIsNotUsed) {
 TEST_F(Respuestas, ConnectionIsReusedAndTlsSessionResumedAcrossClients) {
     ASSERT_EQ(enviar_plemsi(305), 200);
     ASSERT_EQ(enviar_plemsi(306), 200);
-    EXPECT_NE(log_rest.find("\r\nConnection reused"), std::string::npos) << log_rest;
-    EXPECT_EQ(log_rest.find("Connected to"), std::string::npos) << log_rest;
+    EXPECT_NE(log_rest.find("\r\nConexi\xF3n reutilizada"), std::string::npos) << log_rest;
+    EXPECT_EQ(log_rest.find("Conectado a"), std::string::npos) << log_rest;
 
     // The other client opens its own connection and resumes the session of the first.
     log_rest.clear();
     autenticar();
-    EXPECT_NE(log_rest.find("\r\nConnected to 127.0.0.1 port "), std::string::npos) << log_rest;
-    EXPECT_NE(log_rest.find(", session resumed"), std::string::npos) << log_rest;
+    EXPECT_NE(log_rest.find("\r\nConectado a 127.0.0.1 puerto "), std::string::npos) << log_rest;
+    EXPECT_NE(log_rest.find(", sesi\xF3n reanudada"), std::string::npos) << log_rest;
 }
 
 }  // namespace
