@@ -6,11 +6,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "services/ajustes.h"
 #include "services/archivos.h"
@@ -45,9 +43,6 @@ private:
         for (int i = 1; i <= kArchivos; ++i) {
             crear((facturacion() / ("FE" + std::to_string(i) + ".XML")).c_str());
         }
-        // Past the moments after a change in which a folder's time does not yet tell a later
-        // change.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     static void crear(const char* archivo) {
         const int fd = ::open(archivo, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -165,9 +160,6 @@ void BM_Registro_Directorio(benchmark::State& state) {
                                      {"CertificadosCA", "/etc/ssl/certs/ca-certificates.crt"},
                                      {"LibreriaHKA", "/opt/hka/libhka.so"},
                                      {"TiempoHKA", "300"}});
-    fs::last_write_time(dir / "registro.ini",
-                        fs::file_time_type::clock::now() - std::chrono::hours(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (auto _ : state) {
         benchmark::DoNotOptimize(leer_clave(kClaveErp));
     }
