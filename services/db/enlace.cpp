@@ -189,7 +189,7 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
         Transaccion tra(*this, false);
         Sentencia& s = preparar(tra.get(), sql);
         if (es_consulta(s.tipo)) {
-            throw Error(TipoError::uso, "La sentencia devuelve filas: se abre como consulta");
+            throw Error(TipoError::uso, "La sentencia devuelve filas: debe abrirse como consulta");
         }
         Contexto c = tra.contexto();
         MensajeEntrada entrada(c, parametros);
