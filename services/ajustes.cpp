@@ -42,7 +42,6 @@ Ajustes cargar_ajustes() {
     tomar_formato(*clave, "FormatoHora", a.regional.hora_larga);
     tomar_separador(*clave, "SeparadorDecimal", a.regional.separador_decimal);
     tomar_separador(*clave, "SeparadorMiles", a.regional.separador_miles);
-    tomar_formato(*clave, "PaginaCodigos", a.pagina_codigos);
     tomar_texto(*clave, "CertificadosCA", a.certificados_ca);
     tomar_texto(*clave, "LibreriaHKA", a.libreria_hka);
     return a;

@@ -11,12 +11,12 @@ inline constexpr const char* kClaveAjustes =
     "HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE";
 
 // The program's own settings: values of the key kClaveAjustes in the registry file. A missing
-// value takes its default. No provider host is built in: a missing host is empty.
+// value takes its default. No provider host is built in: a missing host is empty. The code page is
+// not a setting: text is WIN1252 throughout, as the database connection declares it.
 struct Ajustes {
     std::string host_factura1;    // HostFactura1
     std::string host_dispapeles;  // HostDispapeles
     FormatoRegional regional;     // FormatoFecha, FormatoHora, SeparadorDecimal, SeparadorMiles
-    std::string pagina_codigos = "WIN1252";  // PaginaCodigos
     std::string certificados_ca;  // CertificadosCA: a CA bundle file; empty = system roots
     std::string libreria_hka;     // LibreriaHKA
 };

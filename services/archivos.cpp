@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "services/rutas.h"
-
 namespace fe {
 namespace {
 
@@ -94,13 +92,7 @@ std::string leer_archivo(const std::filesystem::path& archivo) {
     return std::move(*contenido);
 }
 
-ArchivoNuevo::ArchivoNuevo(const std::filesystem::path& archivo) {
-    CambioEnCarpeta cambio(archivo);
-    fd_ = crear(archivo);
-    if (fd_ >= 0) {
-        cambio.creado();
-    }
-}
+ArchivoNuevo::ArchivoNuevo(const std::filesystem::path& archivo) : fd_(crear(archivo)) {}
 
 ArchivoNuevo::~ArchivoNuevo() {
     if (fd_ >= 0) {
@@ -117,18 +109,9 @@ bool escribir_archivo(const std::filesystem::path& archivo, std::string_view con
 }
 
 bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
-    // One change of the folder: the old file goes and the new one comes.
-    CambioEnCarpeta cambio(archivo);
-    const bool quitado = std::remove(archivo.c_str()) == 0;
+    std::remove(archivo.c_str());
     const int fd = crear(archivo);
-    if (fd < 0) {
-        if (quitado) {
-            cambio.borrado();
-        }
-        return false;
-    }
-    cambio.creado();
-    return escribir_todo_y_cerrar(fd, contenido);
+    return fd >= 0 && escribir_todo_y_cerrar(fd, contenido);
 }
 
 bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
@@ -137,12 +120,7 @@ bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view co
 }
 
 bool borrar_archivo(const std::filesystem::path& archivo) {
-    CambioEnCarpeta cambio(archivo);
-    if (std::remove(archivo.c_str()) != 0) {
-        return false;
-    }
-    cambio.borrado();
-    return true;
+    return std::remove(archivo.c_str()) == 0;
 }
 
 }  // namespace fe

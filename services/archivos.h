@@ -15,9 +15,6 @@ std::optional<std::string> leer_todo(const std::filesystem::path& archivo);
 // read.
 std::string leer_archivo(const std::filesystem::path& archivo);
 
-// The files the program creates and removes in the folders that resolver_ruta looks in go through
-// these, which keep the lookup's entries of the folder up to date (services/rutas.h).
-
 // A file created, or emptied when it exists, and then written in one go.
 class ArchivoNuevo {
 public:
@@ -42,8 +39,7 @@ bool escribir_archivo(const std::filesystem::path& archivo, std::string_view con
 // Removes the file when there is one and writes a new one with the content; false when it could
 // not be written.
 bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view contenido);
-// Adds the content at the end of the file, created when there is none (without telling the folder
-// lookup: a log is created once, and the folder's time shows it); false when it could not be
+// Adds the content at the end of the file, created when there is none; false when it could not be
 // written.
 bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view contenido);
 // Removes the file; false when there was none or it could not be removed.

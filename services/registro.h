@@ -14,9 +14,9 @@ namespace fe {
 //   Directorio=/srv/erp
 // Default file /etc/ordal/registro.ini; the environment variable ORDAL_REGISTRO names another.
 // Key paths and value names match without regard to case, as in the Windows registry. The file is
-// read again whenever it has changed. Blanks around names and values are dropped; a value in double
-// quotes keeps what is between them (SeparadorMiles=" "). Lines starting with ";" or "#" are
-// comments.
+// read on every call (it is small, and read a few times per invoice). Blanks around names and
+// values are dropped; a value in double quotes keeps what is between them (SeparadorMiles=" ").
+// Lines starting with ";" or "#" are comments.
 std::filesystem::path archivo_registro();
 
 // False when the key does not exist (or the file cannot be read).

@@ -35,7 +35,7 @@ std::string texto_hora(const Hora& h) {
 
 [[noreturn]] void no_convertible(const Columna& c, const char* destino) {
     throw Error(TipoError::conversion,
-                "field '" + c.nombre + "' cannot be converted to " + destino);
+                "El valor del campo '" + c.nombre + "' no se puede convertir en " + destino);
 }
 
 std::string como_texto(const Bytes& b) {
@@ -47,7 +47,7 @@ Fecha fecha_de_texto(const Columna& c, const std::string& s) {
     Fecha f;
     char resto = 0;
     if (std::sscanf(s.c_str(), " %4d-%2d-%2d %c", &f.anio, &f.mes, &f.dia, &resto) != 3) {
-        no_convertible(c, "a date");
+        no_convertible(c, "una fecha");
     }
     return f;
 }
@@ -77,19 +77,20 @@ std::string Campo::texto() const {
 
 long long Campo::entero() const {
     const Columna& c = *columna_;
-    return std::visit(Casos{
-                          [](const Nulo&) -> long long { return 0; },
-                          [](const std::string& s) -> long long { return entero_de_texto(s); },
-                          [](const Escalado& e) -> long long { return entero_de_escalado(e); },
-                          [&c](double d) -> long long {
-                              if (!(std::fabs(d) < 9223372036854775807.0)) {
-                                  no_convertible(c, "an integer");
-                              }
-                              return std::llround(d);
-                          },
-                          [&c](const auto&) -> long long { no_convertible(c, "an integer"); },
-                      },
-                      *valor_);
+    return std::visit(
+        Casos{
+            [](const Nulo&) -> long long { return 0; },
+            [](const std::string& s) -> long long { return entero_de_texto(s); },
+            [](const Escalado& e) -> long long { return entero_de_escalado(e); },
+            [&c](double d) -> long long {
+                if (!(std::fabs(d) < 9223372036854775807.0)) {
+                    no_convertible(c, "un n\xFAmero entero");
+                }
+                return std::llround(d);
+            },
+            [&c](const auto&) -> long long { no_convertible(c, "un n\xFAmero entero"); },
+        },
+        *valor_);
 }
 
 Monto Campo::monto() const {
@@ -100,7 +101,7 @@ Monto Campo::monto() const {
             [](const std::string& s) -> std::int64_t { return diezmilesimas_de_texto(s); },
             [](const Escalado& e) -> std::int64_t { return diezmilesimas_de_escalado(e); },
             [](double v) -> std::int64_t { return diezmilesimas_de_doble(v); },
-            [&c](const auto&) -> std::int64_t { no_convertible(c, "an amount"); },
+            [&c](const auto&) -> std::int64_t { no_convertible(c, "un monto"); },
         },
         *valor_);
     return Monto::desde_diezmilesimas(d);
@@ -113,7 +114,7 @@ double Campo::flotante() const {
                           [](const std::string& s) { return doble_de_texto(s); },
                           [](const Escalado& e) { return doble_de_escalado(e); },
                           [](double v) { return v; },
-                          [&c](const auto&) -> double { no_convertible(c, "a number"); },
+                          [&c](const auto&) -> double { no_convertible(c, "un n\xFAmero"); },
                       },
                       *valor_);
 }
@@ -125,7 +126,7 @@ Fecha Campo::fecha() const {
                           [](const Fecha& f) { return f; },
                           [](const FechaHora& t) { return t.fecha; },
                           [&c](const std::string& s) { return fecha_de_texto(c, s); },
-                          [&c](const auto&) -> Fecha { no_convertible(c, "a date"); },
+                          [&c](const auto&) -> Fecha { no_convertible(c, "una fecha"); },
                       },
                       *valor_);
 }
@@ -136,7 +137,7 @@ Hora Campo::hora() const {
                           [](const Nulo&) { return Hora{}; },
                           [](const Hora& h) { return h; },
                           [](const FechaHora& t) { return t.hora; },
-                          [&c](const auto&) -> Hora { no_convertible(c, "a time"); },
+                          [&c](const auto&) -> Hora { no_convertible(c, "una hora"); },
                       },
                       *valor_);
 }

@@ -20,13 +20,12 @@ constexpr std::uint64_t kMaxMagnitud = std::uint64_t{1} << 63;  // |INT64_MIN|
 
 [[noreturn]] void error_conversion(std::string_view texto) {
     throw Error(TipoError::conversion,
-                "conversion error from string \"" + std::string(texto) + "\"", isc_convert_error);
+                "No se pudo convertir el texto \"" + std::string(texto) + "\" en n\xFAmero",
+                isc_convert_error);
 }
 
 [[noreturn]] void error_rango() {
-    throw Error(TipoError::conversion,
-                "arithmetic exception, numeric overflow, or string truncation\n"
-                "-numeric value is out of range",
+    throw Error(TipoError::conversion, "El valor num\xE9rico est\xE1 fuera de rango",
                 isc_arith_except);
 }
 
@@ -246,7 +245,7 @@ std::int64_t entero_de_escalado(Escalado e) {
 
 std::int64_t diezmilesimas_de_doble(double d) {
     if (!std::isfinite(d)) {
-        throw Error(TipoError::conversion, "floating-point value is not a number",
+        throw Error(TipoError::conversion, "El valor en punto flotante no es un n\xFAmero finito",
                     isc_arith_except);
     }
     if (d == 0) {

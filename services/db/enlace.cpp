@@ -39,6 +39,8 @@ bool es_solo_lectura(const FbException& e) {
     return std::find(c.begin(), c.end(), isc_read_only_trans) != c.end();
 }
 
+const char* const kFalloSentencia = "Fall\xF3 una sentencia en la base de datos";
+
 bool es_consulta(unsigned tipo) {
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
 }
@@ -142,7 +144,7 @@ Enlace::Enlace(const std::string& base, const std::string& usuario, const std::s
             dpb->dispose();
         }
         estado_.dispose();
-        lanzar(e, TipoError::conexion);
+        lanzar(e, "No se pudo conectar a la base de datos " + base, TipoError::conexion);
     }
     proveedor->release();
     dpb->dispose();
@@ -187,7 +189,7 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
         Transaccion tra(*this, false);
         Sentencia& s = preparar(tra.get(), sql);
         if (es_consulta(s.tipo)) {
-            throw Error(TipoError::uso, "the statement returns rows; open it as a result");
+            throw Error(TipoError::uso, "La sentencia devuelve filas: debe abrirse como consulta");
         }
         Contexto c = tra.contexto();
         MensajeEntrada entrada(c, parametros);
@@ -199,7 +201,7 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
         tra.confirmar();
         return filas;
     } catch (const FbException& e) {
-        lanzar(e);
+        lanzar(e, kFalloSentencia);
     }
 }
 
@@ -222,7 +224,7 @@ void Enlace::consultar(std::string_view sql, const Parametros& parametros,
             consultar(false, sql, parametros, descripcion, filas);
         }
     } catch (const FbException& e) {
-        lanzar(e);
+        lanzar(e, kFalloSentencia);
     }
 }
 
@@ -260,7 +262,7 @@ void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& par
                              s.mensaje.data());
         leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
     } else {
-        throw Error(TipoError::uso, "the statement returns no rows");
+        throw Error(TipoError::uso, "La sentencia no devuelve filas");
     }
     tra.confirmar();
     descripcion = s.descripcion;

@@ -14,8 +14,9 @@ enum class TipoError {
     otro,
 };
 
-// Errors of the database client carry the library's own message text, so the standard error box
-// shows what the database said.
+// Errors of the database layer are Spanish sentences. An error of the client library says what
+// failed and then gives the library's own message text, so the standard error box shows what the
+// database said.
 class Error : public std::runtime_error {
 public:
     Error(TipoError tipo, const std::string& mensaje, long codigo = 0)

@@ -88,7 +88,8 @@ TipoError tipo_del_vector(const std::vector<long>& codigos) {
 
 }  // namespace
 
-Error error_de(Firebird::IStatus* estado, std::optional<TipoError> tipo) {
+Error error_de(Firebird::IStatus* estado, const std::string& que_fallo,
+               std::optional<TipoError> tipo) {
     std::vector<long> todos = codigos(estado);
     long codigo = todos.empty() ? 0 : todos.front();
     std::vector<char> texto(4096);
@@ -97,11 +98,12 @@ Error error_de(Firebird::IStatus* estado, std::optional<TipoError> tipo) {
     while (!mensaje.empty() && (mensaje.back() == '\n' || mensaje.back() == '\0')) {
         mensaje.pop_back();
     }
-    return Error(tipo ? *tipo : tipo_del_vector(todos), mensaje, codigo);
+    return Error(tipo ? *tipo : tipo_del_vector(todos), que_fallo + ": " + mensaje, codigo);
 }
 
-void lanzar(const Firebird::FbException& e, std::optional<TipoError> tipo) {
-    throw error_de(e.getStatus(), tipo);
+void lanzar(const Firebird::FbException& e, const std::string& que_fallo,
+            std::optional<TipoError> tipo) {
+    throw error_de(e.getStatus(), que_fallo, tipo);
 }
 
 }  // namespace fe::db::fb

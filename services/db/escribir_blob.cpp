@@ -16,7 +16,7 @@ void comprobar_identificador(std::string_view nombre) {
         valido = valido && (letra(c) || cifra(c) || c == '_' || c == '$');
     }
     if (!valido) {
-        throw Error(TipoError::uso, "'" + std::string(nombre) + "' is not a plain identifier");
+        throw Error(TipoError::uso, "'" + std::string(nombre) + "' no es un identificador simple");
     }
 }
 
@@ -33,8 +33,9 @@ void escribir_blob(Conexion& conexion, std::string_view tabla, std::string_view 
     Valor nuevo = contenido ? Valor(*contenido) : Valor(Nulo{});
     if (conexion.ejecutar(sql, {nuevo, clave}) == 0) {
         // The row was loaded by its key just before; losing it must not pass as a saved blob.
-        throw Error(TipoError::otro, "no row of " + std::string(tabla) + " has that " +
-                                         std::string(columna_clave) + "; the blob was not saved");
+        throw Error(TipoError::otro, "No se guard\xF3 el contenido: ninguna fila de " +
+                                         std::string(tabla) + " tiene ese valor de " +
+                                         std::string(columna_clave));
     }
 }
 

@@ -26,10 +26,12 @@ TipoError tipo_de_codigo(long codigo);
 // Every code (isc_...) of a status vector, in order.
 std::vector<long> codigos(Firebird::IStatus* estado);
 
-// The library's own message text and first code, as an Error. When tipo is given it wins over
-// the category of the code (an attach that fails is a connection error whatever its code says).
-Error error_de(Firebird::IStatus* estado, std::optional<TipoError> tipo = std::nullopt);
-[[noreturn]] void lanzar(const Firebird::FbException& e,
+// An Error with the first code of the status: a sentence of the program saying what failed, ": "
+// and the library's own message text. When tipo is given it wins over the category of the code
+// (an attach that fails is a connection error whatever its code says).
+Error error_de(Firebird::IStatus* estado, const std::string& que_fallo,
+               std::optional<TipoError> tipo = std::nullopt);
+[[noreturn]] void lanzar(const Firebird::FbException& e, const std::string& que_fallo,
                          std::optional<TipoError> tipo = std::nullopt);
 
 }  // namespace fe::db::fb

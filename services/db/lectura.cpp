@@ -47,7 +47,8 @@ TipoColumna tipo_columna(const Disposicion& d) {
         case SQL_BLOB:
             return d.subtipo == isc_blob_text ? TipoColumna::memo : TipoColumna::blob;
         default:
-            throw Error(TipoError::uso, "column type " + std::to_string(d.tipo) + " not supported");
+            throw Error(TipoError::uso,
+                        "No se admite el tipo de columna " + std::to_string(d.tipo));
     }
 }
 

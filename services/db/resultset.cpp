@@ -77,22 +77,24 @@ std::optional<std::size_t> ResultSet::indice(std::string_view nombre) const {
 
 Campo ResultSet::campo(std::string_view nombre) const {
     if (!activo_) {
-        throw Error(TipoError::uso, "the result is closed (field " + std::string(nombre) + ")");
+        throw Error(TipoError::uso,
+                    "El resultado est\xE1 cerrado (campo " + std::string(nombre) + ")");
     }
     auto i = indice(nombre);
     if (!i) {
-        throw Error(TipoError::uso, "field '" + std::string(nombre) + "' not found");
+        throw Error(TipoError::uso, "No se encontr\xF3 el campo '" + std::string(nombre) + "'");
     }
     return campo(*i);
 }
 
 Campo ResultSet::campo(std::size_t indice) const {
     if (!activo_) {
-        throw Error(TipoError::uso, "the result is closed");
+        throw Error(TipoError::uso, "El resultado est\xE1 cerrado");
     }
     const std::vector<Columna>& cols = columnas();
     if (indice >= cols.size()) {
-        throw Error(TipoError::uso, "field index " + std::to_string(indice) + " out of range");
+        throw Error(TipoError::uso,
+                    "No existe el campo en la posici\xF3n " + std::to_string(indice));
     }
     if (pos_ >= filas_.size()) {
         return Campo(cols[indice], valor_nulo());
@@ -102,14 +104,14 @@ Campo ResultSet::campo(std::size_t indice) const {
 
 bool ResultSet::locate(const std::vector<std::pair<std::string, std::string>>& criterios) {
     if (!activo_) {
-        throw Error(TipoError::uso, "the result is closed");
+        throw Error(TipoError::uso, "El resultado est\xE1 cerrado");
     }
     std::vector<std::size_t> columnas;
     columnas.reserve(criterios.size());
     for (const auto& [nombre, texto] : criterios) {
         auto i = indice(nombre);
         if (!i) {
-            throw Error(TipoError::uso, "field '" + nombre + "' not found");
+            throw Error(TipoError::uso, "No se encontr\xF3 el campo '" + nombre + "'");
         }
         columnas.push_back(*i);
     }

@@ -22,7 +22,7 @@ inline Entero128 dividir_redondeando(Entero128 n, Entero128 d) {
 
 inline std::int64_t a_int64(Entero128 v) {
     if (v > INT64_MAX || v < INT64_MIN) {
-        throw std::overflow_error("amount out of range");
+        throw std::overflow_error("El monto est\xE1 fuera de rango");
     }
     return static_cast<std::int64_t>(v);
 }

@@ -15,7 +15,7 @@ using detalle::Entero128;
 
 Monto Monto::desde_escalado(std::int64_t valor, int escala) {
     if (escala > 0 || escala < -18) {
-        throw std::invalid_argument("unsupported decimal scale");
+        throw std::invalid_argument("No se admite la escala decimal " + std::to_string(escala));
     }
     Entero128 r = valor;
     if (escala >= -4) {
@@ -34,7 +34,7 @@ Monto Monto::desde_escalado(std::int64_t valor, int escala) {
 
 Monto Monto::desde_doble(double valor) {
     if (!std::isfinite(valor)) {
-        throw std::overflow_error("amount out of range");
+        throw std::overflow_error("El monto est\xE1 fuera de rango");
     }
     // The shortest decimal text that reads back as the same double is what the database shows
     // for the column; rounding that text (not the binary value) keeps 1.23445 at 1.2345.
@@ -42,11 +42,11 @@ Monto Monto::desde_doble(double valor) {
     auto [fin, ec] =
         std::to_chars(texto.data(), texto.data() + texto.size(), valor, std::chars_format::fixed);
     if (ec != std::errc()) {
-        throw std::overflow_error("amount out of range");
+        throw std::overflow_error("El monto est\xE1 fuera de rango");
     }
     std::optional<Monto> m = a_monto(std::string_view(texto.data(), fin - texto.data()));
     if (!m) {
-        throw std::overflow_error("amount out of range");
+        throw std::overflow_error("El monto est\xE1 fuera de rango");
     }
     return *m;
 }

@@ -72,7 +72,7 @@ std::string formatear(Monto valor, Patron patron, const FormatoRegional& regiona
 
 std::string formatear(Cociente valor, Patron patron, const FormatoRegional& regional) {
     if (valor.denominador.es_cero()) {
-        throw std::domain_error("division by zero");
+        throw std::domain_error("No se puede dividir por cero");
     }
     const int dec = decimales(patron);
     const Entero128 v = detalle::dividir_redondeando(

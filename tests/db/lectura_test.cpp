@@ -1,5 +1,6 @@
 // Reading results: every column type, the conversions of a cell, Locate.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,6 +202,44 @@ TEST_F(Lectura, ConversionsThatCannotBeMade) {
     EXPECT_THROW(rs.campo("C_BLOB").entero(), Error);
     EXPECT_THROW(rs.campo("C_VARCHAR").monto(), Error);
     EXPECT_EQ(fila(4).campo("C_VARCHAR").monto().diezmilesimas(), 420000);
+}
+
+// What the user reads when the program misuses a result or a value cannot be converted: Spanish
+// sentences in the code page, naming the column or the value.
+TEST_F(Lectura, LayerErrorsAreSpanishSentences) {
+    db::ResultSet cerrado;
+    db::ResultSet rs = fila(1);
+    db::ResultSet textos;
+    textos.abrir(db,
+                 "SELECT CAST('abc' AS VARCHAR(20)) AS T, "
+                 "CAST('9223372036854775808' AS VARCHAR(20)) AS GRANDE FROM RDB$DATABASE");
+    const std::vector<std::pair<std::function<void()>, std::string>> casos = {
+        {[&] { cerrado.campo("ID"); }, "El resultado est\xE1 cerrado (campo ID)"},
+        {[&] {
+             cerrado.locate({{"ID", "1"}});
+         },
+         "El resultado est\xE1 cerrado"},
+        {[&] { rs.campo("NO_EXISTE"); }, "No se encontr\xF3 el campo 'NO_EXISTE'"},
+        {[&] {
+             rs.locate({{"NO_EXISTE", "x"}});
+         },
+         "No se encontr\xF3 el campo 'NO_EXISTE'"},
+        {[&] { rs.campo(999); }, "No existe el campo en la posici\xF3n 999"},
+        {[&] { rs.campo("C_FECHA").entero(); },
+         "El valor del campo 'C_FECHA' no se puede convertir en un n\xFAmero entero"},
+        {[&] { rs.campo("C_HORA").fecha(); },
+         "El valor del campo 'C_HORA' no se puede convertir en una fecha"},
+        {[&] { textos.campo("T").entero(); }, "No se pudo convertir el texto \"abc\" en n\xFAmero"},
+        {[&] { textos.campo("GRANDE").entero(); }, "El valor num\xE9rico est\xE1 fuera de rango"},
+    };
+    for (const auto& [llamada, esperado] : casos) {
+        try {
+            llamada();
+            ADD_FAILURE() << "no error for: " << esperado;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), esperado);
+        }
+    }
 }
 
 TEST_F(Lectura, WalkingAndEmptyResults) {

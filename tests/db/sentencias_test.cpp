@@ -64,6 +64,10 @@ TEST_F(Conexiones, WrongPathIsAConnectionError) {
     Error e = error_de([&] { c.conectar(); });
     EXPECT_EQ(e.tipo(), TipoError::conexion);
     EXPECT_NE(std::string(e.what()).find(ruta), std::string::npos) << e.what();
+    // What failed, in Spanish, before the engine's own text.
+    EXPECT_EQ(
+        std::string(e.what()).rfind("No se pudo conectar a la base de datos " + ruta + ": ", 0), 0u)
+        << e.what();
     EXPECT_NE(e.codigo(), 0);
     EXPECT_EQ(c.estado(), EstadoConexion::cerrada);
     db::ResultSet rs;
@@ -179,6 +183,9 @@ TEST_F(Sentencias, ErrorsCarryTheCategoryAndTheDatabaseText) {
         for (const char* t : c.textos) {
             EXPECT_NE(std::string(e.what()).find(t), std::string::npos) << e.what();
         }
+        EXPECT_EQ(std::string(e.what()).rfind("Fall\xF3 una sentencia en la base de datos: ", 0),
+                  0u)
+            << e.what();
     }
     // A failed statement leaves nothing behind, and the connection goes on working.
     db::ResultSet r1 = fila(1);

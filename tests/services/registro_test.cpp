@@ -151,7 +151,6 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
         EXPECT_EQ(a.regional.hora_larga, "HH:mm:ss");
         EXPECT_EQ(a.regional.separador_decimal, '.');
         EXPECT_EQ(a.regional.separador_miles, ',');
-        EXPECT_EQ(a.pagina_codigos, "WIN1252");
         EXPECT_EQ(a.certificados_ca, "");
         EXPECT_EQ(a.libreria_hka, "");
     }

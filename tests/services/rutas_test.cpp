@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/archivos.h"
+#include "services/busqueda_carpeta.h"
 #include "services/rutas.h"
+#include "services/text/sin_caso.h"
 #include "tests/support/carpeta_temporal.h"
 
 namespace fe {
@@ -55,82 +60,144 @@ TEST_F(Rutas, ConVariosCandidatosGanaElMenor) {
     EXPECT_EQ(resolver_ruta(base() + "\\FACTURACION"), dir_ / "Facturacion");
 }
 
-// The entries of a folder are kept while its modification time stays; a folder is made old here
-// so that they are kept.
-class RutasConEntradasGuardadas : public Rutas {
+// What a fresh read of the folder answers: the smallest entry equal to the name without regard to
+// case, or the name as written.
+fs::path leida(const fs::path& carpeta, const std::string& nombre) {
+    std::string hallado;
+    for (const fs::directory_entry& e : fs::directory_iterator(carpeta)) {
+        const std::string n = e.path().filename().string();
+        if (iguales_sin_caso(n, nombre) && (hallado.empty() || n < hallado)) {
+            hallado = n;
+        }
+    }
+    return carpeta / (hallado.empty() ? nombre : hallado);
+}
+
+// A folder with many files, changed by someone else (not through the program's file helpers):
+// every lookup answers what a fresh read of the folder answers, with the names kept by the lookup
+// and without them, also when the folder's time is put back after a change.
+class RutasEnCarpetaGrande : public Rutas, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         Rutas::SetUp();
-        envejecer(dir_ / "Facturacion");
+        usar_claves_de_carpetas(GetParam());
+        for (int i = 1; i <= 2000; ++i) {
+            tocar("FE" + std::to_string(i) + ".XML");
+        }
     }
-    static void envejecer(const fs::path& carpeta) {
-        fs::last_write_time(carpeta, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    }
-    fs::path resolver(const std::string& nombre) const {
-        return resolver_ruta(base() + "\\facturacion\\" + nombre);
+    void TearDown() override { usar_claves_de_carpetas(true); }
+
+    fs::path carpeta() const { return dir_ / "Facturacion"; }
+    void tocar(const std::string& nombre) const { std::ofstream(carpeta() / nombre).put('x'); }
+    // Each name, written in several cases, as a fresh read answers.
+    void comprobar(const std::vector<std::string>& nombres) const {
+        for (const std::string& nombre : nombres) {
+            for (const std::string& escrito : {nombre, minusculas_ascii(nombre)}) {
+                EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\" + escrito),
+                          leida(carpeta(), escrito))
+                    << escrito;
+            }
+        }
     }
 };
 
-TEST_F(RutasConEntradasGuardadas, LaCarpetaSeLeeDeNuevoCuandoCambiaSuHora) {
-    const fs::path carpeta = dir_ / "Facturacion";
-    EXPECT_EQ(resolver("nuevo.txt"), carpeta / "nuevo.txt");
-    const auto hora = fs::last_write_time(carpeta);
-    escribir_archivo(carpeta / "NUEVO.TXT", "x");
-    // While the folder's time stays, its kept entries answer without reading it again.
-    fs::last_write_time(carpeta, hora);
-    EXPECT_EQ(resolver("nuevo.txt"), carpeta / "nuevo.txt");
-    fs::last_write_time(carpeta, hora + std::chrono::seconds(1));
-    EXPECT_EQ(resolver("nuevo.txt"), carpeta / "NUEVO.TXT");
-    // Removed by someone else: the time moves and the name is gone.
-    fs::remove(carpeta / "NUEVO.TXT");
-    EXPECT_EQ(resolver("nuevo.txt"), carpeta / "nuevo.txt");
+TEST_P(RutasEnCarpetaGrande, CadaCambioSeVeEnSeguida) {
+    const std::vector<std::string> nombres = {"NUEVO.TXT", "FE1.XML", "fe2001.xml", "MOVIDO.TXT",
+                                              "Sub",       "Otra",    "FVFE7.TXT"};
+    comprobar(nombres);
+    const auto hora = fs::last_write_time(carpeta());
+    const std::vector<std::pair<const char*, std::function<void()>>> cambios = {
+        {"made", [&] { tocar("NUEVO.TXT"); }},
+        {"another case", [&] { tocar("Nuevo.txt"); }},
+        {"the smallest removed", [&] { fs::remove(carpeta() / "NUEVO.TXT"); }},
+        {"removed", [&] { fs::remove(carpeta() / "Nuevo.txt"); }},
+        {"a name the folder had, removed", [&] { fs::remove(carpeta() / "FE1.XML"); }},
+        {"made again", [&] { tocar("fe1.xml"); }},
+        {"moved in",
+         [&] {
+             escribir_archivo(dir_ / "fuera.txt", "x");
+             fs::rename(dir_ / "fuera.txt", carpeta() / "MOVIDO.TXT");
+         }},
+        {"renamed inside", [&] { fs::rename(carpeta() / "MOVIDO.TXT", carpeta() / "FVFE7.TXT"); }},
+        {"a folder made", [&] { fs::create_directory(carpeta() / "OTRA"); }},
+        {"a folder removed", [&] { fs::remove(carpeta() / "Sub"); }},
+        {"a link made", [&] { fs::create_symlink("FE2.XML", carpeta() / "FE2001.XML"); }},
+        {"many made and removed",
+         [&] {
+             for (int i = 0; i < 5000; ++i) {
+                 tocar("T" + std::to_string(i));
+                 fs::remove(carpeta() / ("T" + std::to_string(i)));
+             }
+             tocar("sub");
+         }},
+    };
+    for (const auto& [nombre, cambiar] : cambios) {
+        SCOPED_TRACE(nombre);
+        cambiar();
+        fs::last_write_time(carpeta(), hora);
+        comprobar(nombres);
+    }
 }
 
-TEST_F(RutasConEntradasGuardadas, LosCambiosDelProgramaEntranEnLasEntradas) {
+TEST_P(RutasEnCarpetaGrande, UnaCarpetaPuestaEnLugarDeOtraSeLee) {
+    const std::vector<std::string> nombres = {"FE1.XML", "Sub", "NUEVO.TXT"};
+    comprobar(nombres);
+    // Removed and made again, often with the same inode number.
+    fs::remove_all(carpeta());
+    fs::create_directory(carpeta());
+    tocar("fe1.xml");
+    tocar("Nuevo.txt");
+    comprobar(nombres);
+    // Moved away and another put in its place; the one moved away is still looked through.
+    fs::rename(carpeta(), dir_ / "Vieja");
+    fs::create_directory(carpeta());
+    tocar("SUB");
+    comprobar(nombres);
+    tocar("nuevo.TXT");
+    fs::rename(dir_ / "Vieja" / "fe1.xml", dir_ / "Vieja" / "Fe2.XML");
+    EXPECT_EQ(resolver_ruta(base() + "\\vieja\\fe2.xml"), dir_ / "Vieja" / "Fe2.XML");
+    comprobar(nombres);
+}
+
+TEST_P(RutasEnCarpetaGrande, MuchasCarpetasVistas) {
+    // More folders than the lookup keeps: what it drops is read again.
+    for (int i = 0; i < 40; ++i) {
+        const fs::path otra = dir_ / ("C" + std::to_string(i));
+        fs::create_directory(otra);
+        EXPECT_EQ(resolver_ruta(base() + "\\c" + std::to_string(i) + "\\X"), otra / "X");
+    }
+    tocar("NUEVO.TXT");
+    comprobar({"NUEVO.TXT"});
+    for (int i = 0; i < 40; ++i) {
+        std::ofstream(dir_ / ("C" + std::to_string(i)) / "x").put('x');
+        EXPECT_EQ(resolver_ruta(base() + "\\c" + std::to_string(i) + "\\X"),
+                  dir_ / ("C" + std::to_string(i)) / "x");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ConYSinClaves, RutasEnCarpetaGrande, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "ConClaves" : "SinClaves";
+                         });
+
+TEST_F(Rutas, LosArchivosDelPrograma) {
     const fs::path carpeta = dir_ / "Facturacion";
-    EXPECT_EQ(resolver("fe101.xml"), carpeta / "fe101.xml");
     ASSERT_TRUE(fe::escribir_archivo(carpeta / "FE101.XML", "<Factura>"));
     EXPECT_EQ(leer_archivo(carpeta / "FE101.XML"), "<Factura>");
-    // The creation went into the kept entries: they still answer, without a new read, while the
-    // folder keeps the time it had after it.
-    const auto hora = fs::last_write_time(carpeta);
-    escribir_archivo(carpeta / "ajeno.txt", "x");
-    fs::last_write_time(carpeta, hora);
-    EXPECT_EQ(resolver("fe101.xml"), carpeta / "FE101.XML");
-    EXPECT_EQ(resolver("AJENO.TXT"), carpeta / "AJENO.TXT");
-    fs::remove(carpeta / "ajeno.txt");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\fe101.xml"), carpeta / "FE101.XML");
     ASSERT_TRUE(fe::escribir_archivo(carpeta / "fe101.XML", ""));
-    EXPECT_EQ(resolver("Fe101.xml"), carpeta / "FE101.XML");  // the smallest of the two
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\Fe101.xml"), carpeta / "FE101.XML");
     ASSERT_TRUE(reemplazar_archivo(carpeta / "FE101.XML", "<Nueva>"));
     EXPECT_EQ(leer_archivo(carpeta / "FE101.XML"), "<Nueva>");
     ASSERT_TRUE(reemplazar_archivo(carpeta / "FVFE101.TXT", "{}"));
-    EXPECT_EQ(resolver("fvfe101.txt"), carpeta / "FVFE101.TXT");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\fvfe101.txt"), carpeta / "FVFE101.TXT");
     ASSERT_TRUE(borrar_archivo(carpeta / "FVFE101.TXT"));
     ASSERT_TRUE(borrar_archivo(carpeta / "FE101.XML"));
-    EXPECT_EQ(resolver("FE101.xml"), carpeta / "fe101.XML");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\FE101.xml"), carpeta / "fe101.XML");
     ASSERT_TRUE(borrar_archivo(carpeta / "fe101.XML"));
-    EXPECT_EQ(resolver("fe101.xml"), carpeta / "fe101.xml");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\fe101.xml"), carpeta / "fe101.xml");
     EXPECT_FALSE(borrar_archivo(carpeta / "fe101.XML"));
     EXPECT_TRUE(fs::is_empty(carpeta / "Sub"));
-}
-
-TEST_F(Rutas, UnaCarpetaRecienCambiadaNoGuardaSusEntradas) {
-    // Changed a moment ago: another change within the same tick of the file system's clock would
-    // leave its time as it is, so its entries are read again at the next lookup.
-    const fs::path carpeta = dir_ / "Facturacion";
-    EXPECT_EQ(resolver_ruta(base() + "\\Facturacion\\otro.txt"), carpeta / "otro.txt");
-    const auto hora = fs::last_write_time(carpeta);
-    escribir_archivo(carpeta / "OTRO.TXT", "x");
-    fs::last_write_time(carpeta, hora);
-    EXPECT_EQ(resolver_ruta(base() + "\\Facturacion\\otro.txt"), carpeta / "OTRO.TXT");
-
-    // Once its time is the one the program's own change left, the entries read are kept.
-    ASSERT_TRUE(fe::escribir_archivo(carpeta / "FE1.XML", "x"));
-    EXPECT_EQ(resolver_ruta(base() + "\\Facturacion\\fvfe1.txt"), carpeta / "fvfe1.txt");
-    const auto propia = fs::last_write_time(carpeta);
-    escribir_archivo(carpeta / "FVFE1.TXT", "x");
-    fs::last_write_time(carpeta, propia);
-    EXPECT_EQ(resolver_ruta(base() + "\\Facturacion\\fvfe1.txt"), carpeta / "fvfe1.txt");
 }
 
 TEST(RutasSinCarpeta, InstalacionVaciaApuntaALaRaiz) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "services/text/monto.h"
 
@@ -79,6 +81,26 @@ TEST(Monto, DesdeDobleRedondeaElTextoDecimal) {
     }
     EXPECT_THROW(Monto::desde_doble(1e300), std::overflow_error);
     EXPECT_THROW(Monto::desde_doble(std::numeric_limits<double>::quiet_NaN()), std::overflow_error);
+}
+
+// What the user reads when an amount cannot be held: a Spanish sentence in the code page.
+TEST(Monto, LosErroresSonFrasesEnEspanol) {
+    const auto mensaje = [](const std::function<void()>& f) -> std::string {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string fuera_de_rango = "El monto est\xE1 fuera de rango";
+    const Monto grande = d(std::numeric_limits<std::int64_t>::max() / 2);
+    EXPECT_EQ(mensaje([&] { (void)(grande * Monto::desde_entero(3)); }), fuera_de_rango);
+    EXPECT_EQ(mensaje([] { Monto::desde_escalado(std::numeric_limits<std::int64_t>::max(), 0); }),
+              fuera_de_rango);
+    EXPECT_EQ(mensaje([] { Monto::desde_doble(std::numeric_limits<double>::infinity()); }),
+              fuera_de_rango);
+    EXPECT_EQ(mensaje([] { Monto::desde_escalado(1, -19); }), "No se admite la escala decimal -19");
 }
 
 }  // namespace

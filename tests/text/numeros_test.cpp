@@ -84,7 +84,12 @@ TEST(Patrones, CocienteSeRedondeaUnaSolaVez) {
         EXPECT_EQ(formatear(Cociente{d(c.num), d(c.den)}, c.patron, r), c.esperado)
             << c.num << "/" << c.den;
     }
-    EXPECT_THROW(formatear(Cociente{d(1), Monto()}, Patron::dos_decimales, r), std::domain_error);
+    try {
+        formatear(Cociente{d(1), Monto()}, Patron::dos_decimales, r);
+        ADD_FAILURE() << "divided by zero";
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "No se puede dividir por cero");
+    }
 }
 
 TEST(Patrones, TextoPlano) {
