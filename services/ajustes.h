@@ -19,6 +19,7 @@ struct Ajustes {
     std::string pagina_codigos = "WIN1252";  // PaginaCodigos
     std::string certificados_ca;  // CertificadosCA: a CA bundle file; empty = system roots
     std::string libreria_hka;     // LibreriaHKA
+    int tiempo_hka = 300;         // TiempoHKA: seconds one call of the HKA library may take
 };
 
 Ajustes cargar_ajustes();
