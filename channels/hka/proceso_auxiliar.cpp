@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -92,6 +93,41 @@ private:
     posix_spawnattr_t atributos_;
 };
 
+// The helper's process, always reaped: one still running when it is given up (at the time limit,
+// or on an error here) is killed with its group.
+class Hijo {
+public:
+    explicit Hijo(pid_t pid) : pid_(pid) {}
+    ~Hijo() {
+        if (!recogido_) {
+            matar();
+        }
+    }
+    Hijo(const Hijo&) = delete;
+    Hijo& operator=(const Hijo&) = delete;
+
+    // Its wait status once it has ended.
+    std::optional<int> terminado() {
+        int estado = 0;
+        if (::waitpid(pid_, &estado, WNOHANG) != pid_) {
+            return std::nullopt;
+        }
+        recogido_ = true;
+        return estado;
+    }
+    void matar() {
+        ::kill(-pid_, SIGKILL);
+        int estado = 0;
+        while (::waitpid(pid_, &estado, 0) < 0 && errno == EINTR) {
+        }
+        recogido_ = true;
+    }
+
+private:
+    pid_t pid_;
+    bool recogido_ = false;
+};
+
 int abrir_pidfd(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -150,6 +186,7 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
             return fin;
         }
     }
+    Hijo hijo(pid);
     const Descriptor proceso(abrir_pidfd(pid));
 
     std::size_t enviado = 0;
@@ -160,19 +197,16 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
             ::shutdown(nuestro.get(), SHUT_WR);
             escritura_cerrada = true;
         }
-        int estado = 0;
-        if (::waitpid(pid, &estado, WNOHANG) == pid) {
+        if (const std::optional<int> estado = hijo.terminado()) {
             // Whatever it wrote before it ended is in the socket already; a process it left
             // behind may hold the socket open, so end of file is not waited for.
             leer_disponible(nuestro.get(), fin.salida);
-            anotar_fin(estado, fin);
+            anotar_fin(*estado, fin);
             return fin;
         }
         const Reloj::time_point ahora = Reloj::now();
         if (ahora >= limite) {
-            ::kill(-pid, SIGKILL);
-            while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-            }
+            hijo.matar();
             fin.tipo = FinAuxiliar::Tipo::tiempo_agotado;
             return fin;
         }
@@ -191,7 +225,9 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
         if (proceso.get() >= 0) {
             esperas.push_back(pollfd{proceso.get(), POLLIN, 0});
         }
-        auto espera = std::chrono::ceil<std::chrono::milliseconds>(limite - ahora);
+        // At most a minute at a time, so that a long TiempoHKA fits poll's milliseconds.
+        auto espera = std::min(std::chrono::ceil<std::chrono::milliseconds>(limite - ahora),
+                               std::chrono::milliseconds(60000));
         if (proceso.get() < 0) {
             espera = std::min(espera, kSondeo);
         }
