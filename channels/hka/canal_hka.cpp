@@ -20,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kVendedor =
+    "el c\xF3"
+    "digo de vendedor \"";
 constexpr const char* kCausaNombre =
     "\" no puede ser nombre de carpeta (est\xE1 vac\xEDo o contiene un separador de carpetas o "
     "\"..\")";
@@ -55,10 +58,7 @@ void CanalHka::enviar(ContextoCanal& contexto) {
     // The seller code and the user name become folder names under the program's folder.
     const std::string& usuario = contexto.campos.usuario_actual;
     if (!nombre_de_carpeta_valido(e.VENDEDOR)) {
-        fdm.escribe_error(error +
-                          "el c\xF3"
-                          "digo de vendedor \"" +
-                          e.VENDEDOR + kCausaNombre);
+        fdm.escribe_error(error + kVendedor + e.VENDEDOR + kCausaNombre);
         return;
     }
     if (!nombre_de_carpeta_valido(usuario)) {
