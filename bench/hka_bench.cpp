@@ -4,6 +4,7 @@
 // the folders, the result file, the update).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +43,16 @@ long enviadas(Entorno& entorno) {
     return static_cast<long>(r.campo(0).entero());
 }
 
+// CPU time (user and system) of this process, or of its ended children, in nanoseconds.
+double nanos_cpu(int quien) {
+    rusage uso{};
+    ::getrusage(quien, &uso);
+    const auto nanos = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_usec) * 1e3;
+    };
+    return nanos(uso.ru_utime) + nanos(uso.ru_stime);
+}
+
 double microsegundos(double nanos, double facturas) {
     return nanos / 1000.0 / facturas;
 }
@@ -68,6 +79,8 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
 
     double total = 0;
     double bd = 0;
+    double cpu_propia = 0;
+    double cpu_auxiliar = 0;
     hka::MedidasHka llamadas;
     for (auto _ : state) {
         state.PauseTiming();
@@ -76,6 +89,8 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
             {db::texto("S"), db::fecha(kDia)});
         const std::int64_t bd0 = entorno.fdm.Norvia.nanos_en_base();
         const hka::MedidasHka antes = canal.medidas();
+        const double cpu_propia0 = nanos_cpu(RUSAGE_SELF);
+        const double cpu_auxiliar0 = nanos_cpu(RUSAGE_CHILDREN);
         state.ResumeTiming();
 
         const auto inicio = std::chrono::steady_clock::now();
@@ -83,6 +98,8 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
         const auto fin = std::chrono::steady_clock::now();
 
         state.PauseTiming();
+        cpu_propia += nanos_cpu(RUSAGE_SELF) - cpu_propia0;
+        cpu_auxiliar += nanos_cpu(RUSAGE_CHILDREN) - cpu_auxiliar0;
         total += static_cast<double>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(fin - inicio).count());
         bd += static_cast<double>(entorno.fdm.Norvia.nanos_en_base() - bd0);
@@ -113,6 +130,10 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
     state.counters["resto_us"] = microsegundos(total - aislada, facturas);
     state.counters["bd_us"] = microsegundos(bd, facturas);
     state.counters["aislada_pct"] = 100.0 * aislada / total;
+    // Processor time, which a busy machine does not stretch as it stretches the wall clock: the
+    // helper processes (with the library) and this process.
+    state.counters["cpu_auxiliar_us"] = microsegundos(cpu_auxiliar, facturas);
+    state.counters["cpu_programa_us"] = microsegundos(cpu_propia, facturas);
 }
 BENCHMARK(BM_EnvioHka_200Facturas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
