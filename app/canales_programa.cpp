@@ -10,6 +10,7 @@ CanalesPrograma::CanalesPrograma(ClientesHttp& clientes) : factura1_(clientes) {
 
 Canales CanalesPrograma::canales() {
     Canales canales;
+    canales.hka = &hka_;
     canales.factura1 = &factura1_;
     return canales;
 }

@@ -2,6 +2,7 @@
 
 #include "channels/canal.h"
 #include "channels/factura1/canal_factura1.h"
+#include "channels/hka/canal_hka.h"
 #include "http/cabeceras_proveedor.h"
 #include "http/clientes_http.h"
 #include "services/ajustes.h"
@@ -21,6 +22,7 @@ public:
 
 private:
     // The channels keep nothing between invoices: one object each for the program's life.
+    hka::CanalHka hka_;
     factura1::CanalFactura1 factura1_;
 };
 

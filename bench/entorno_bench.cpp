@@ -49,8 +49,10 @@ Ajustes ajustes_simulador() {
     return a;
 }
 
-Entorno::Entorno()
-    : fdm(ui, ajustes_simulador(), reloj),
+Entorno::Entorno() : Entorno(ajustes_simulador()) {}
+
+Entorno::Entorno(Ajustes ajustes)
+    : fdm(ui, std::move(ajustes), reloj),
       registro_(dir_ / "registro.ini", (dir_ / "erp").string()) {
     fe::prueba::crear_bases(dir_.ruta());
     fs::create_directories(facturacion());

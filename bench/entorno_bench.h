@@ -33,6 +33,8 @@ public:
 class Entorno {
 public:
     Entorno();
+    // With other program settings (the HKA library).
+    explicit Entorno(Ajustes ajustes);
     Entorno(const Entorno&) = delete;
     Entorno& operator=(const Entorno&) = delete;
 

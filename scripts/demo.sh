@@ -48,6 +48,25 @@ CertificadosCA=$demo/certs/ca.pem
 INI
 printf '%s\r\n' "$demo/erp" > "$demo/erp/SERVIDORES.cfg"
 
+# HKA: the provider's library is the simulator library (it records each call in demo/hka); the
+# program calls it through envio-fe-hka beside itself and keeps its working folders and
+# ERRORESREMESA.TXT there (build/app). HK 0001001 is moved to today, so that the unattended run
+# sends both HKA invoices of the fixture.
+cat >> "$demo/registro.ini" <<INI
+LibreriaHKA=$raiz/build/tools/hka/libhkafact21_sim.so
+TiempoHKA=30
+INI
+mkdir -p "$demo/hka"
+export HKA_SIM_GRABACION=$demo/hka
+cat > "$demo/hka.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = 'HK' AND FACT_NUMERO = '0001001';
+COMMIT;
+SQL
+isql-fb -q -b -i "$demo/hka.sql"
+errores_remesa=$raiz/build/app/ERRORESREMESA.TXT
+lineas_remesa=$( (cat "$errores_remesa" 2>/dev/null || true) | wc -l)
+
 echo "== Running: envio-fe --once <server entry> SYSDBA **** 001 1"
 # Embedded mode checks no password; the ERP passes the user's own on its command line.
 ORDAL_REGISTRO=$demo/registro.ini QT_QPA_PLATFORM=offscreen \
@@ -71,3 +90,17 @@ for f in "$demo/erp/ERRORESFE.TXT"; do
     fi
 done
 echo "== Requests the simulator received: $(find "$demo/sim" -type f | wc -l) files in demo/sim"
+
+echo "== HKA invoices after the run (CUFE from the simulator library)"
+cat > "$demo/consulta_hka.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+SET LIST ON;
+SELECT PREF_PRE, FACT_NUMERO, FACT_CUFE, FACT_FECHADIAN, FACT_IMPLICA, FACT_ESTADO
+  FROM FACTURAS WHERE PREF_PRE = 'HK' ORDER BY FACT_ID;
+SQL
+isql-fb -q -ch UTF8 -i "$demo/consulta_hka.sql"
+echo "== Calls the HKA simulator library received: $(find "$demo/hka" -name 'llamada-*' | wc -l) files in demo/hka"
+if [ -f "$errores_remesa" ]; then
+    echo "== New lines of ${errores_remesa#"$raiz"/}"
+    tail -n +"$((lineas_remesa + 1))" "$errores_remesa"
+fi

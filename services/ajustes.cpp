@@ -1,5 +1,6 @@
 #include "services/ajustes.h"
 
+#include <charconv>
 #include <optional>
 
 #include "services/registro.h"
@@ -28,6 +29,17 @@ void tomar_separador(const ClaveRegistro& clave, const char* nombre, char& desti
     }
 }
 
+// A number of seconds: a whole number above 0; anything else keeps the default.
+void tomar_segundos(const ClaveRegistro& clave, const char* nombre, int& destino) {
+    const std::optional<std::string> v = clave.valor(nombre);
+    int segundos = 0;
+    if (v &&
+        std::from_chars(v->data(), v->data() + v->size(), segundos).ptr == v->data() + v->size() &&
+        segundos > 0) {
+        destino = segundos;
+    }
+}
+
 }  // namespace
 
 Ajustes cargar_ajustes() {
@@ -44,6 +56,7 @@ Ajustes cargar_ajustes() {
     tomar_separador(*clave, "SeparadorMiles", a.regional.separador_miles);
     tomar_texto(*clave, "CertificadosCA", a.certificados_ca);
     tomar_texto(*clave, "LibreriaHKA", a.libreria_hka);
+    tomar_segundos(*clave, "TiempoHKA", a.tiempo_hka);
     return a;
 }
 

@@ -19,6 +19,7 @@ struct Ajustes {
     FormatoRegional regional;     // FormatoFecha, FormatoHora, SeparadorDecimal, SeparadorMiles
     std::string certificados_ca;  // CertificadosCA: a CA bundle file; empty = system roots
     std::string libreria_hka;     // LibreriaHKA
+    int tiempo_hka = 300;         // TiempoHKA: seconds one call of the HKA library may take
 };
 
 Ajustes cargar_ajustes();

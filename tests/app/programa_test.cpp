@@ -55,6 +55,22 @@ protected:
                    ? prueba::leer_archivo(dir / "bin/ERRORESREMESA.TXT")
                    : std::string();
     }
+    // The run's error log less the one line of today's HKA invoice, which no library serves in
+    // these tests (LibreriaHKA unset); that line must be there.
+    std::string log_errores_sin_hka() const {
+        const std::string linea =
+            ",Error enviando la Factura electr\xF3nica HK501: no hay librer\xED"
+            "a HKA configurada (valor LibreriaHKA del registro)\r\n";
+        std::string log = log_errores();
+        const std::size_t pos = log.find(linea);
+        EXPECT_NE(pos, std::string::npos) << log;
+        if (pos != std::string::npos) {
+            const std::size_t fin_anterior = log.rfind('\n', pos);
+            const std::size_t inicio = fin_anterior == std::string::npos ? 0 : fin_anterior + 1;
+            log.erase(inicio, pos + linea.size() - inicio);
+        }
+        return log;
+    }
 
     prueba::CarpetaTemporal dir{"fe-programa"};
     fs::path programa = dir / "bin/envio-fe";
@@ -86,7 +102,7 @@ TEST_F(ProgramaTest, OnceWithFiveParametersSignsInRunsAndEnds) {
                            "COMPANIA\n"),
               std::string::npos)
         << r.error;
-    EXPECT_EQ(log_errores(), "");
+    EXPECT_EQ(log_errores_sin_hka(), "");
     // No provider answers at the fixture's placeholder address: the channel reports each of
     // today's two FACTURA1 invoices in the message log, and the run goes on to its end.
     const std::string mensajes = prueba::leer_archivo(dir / "erp/ERRORESFE.TXT");
@@ -130,7 +146,7 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
     for (facturas.primero(); !facturas.fin(); facturas.siguiente()) {
         cufes[facturas.campo(0).texto()] = facturas.campo(1).texto();
     }
-    // Today's FACTURA1 invoices are sent; those of channels this build lacks stay pending.
+    // Today's FACTURA1 invoices are sent; the others stay pending (no HKA library is set here).
     EXPECT_TRUE(std::regex_match(cufes["1"], std::regex("[0-9a-f]{96}"))) << cufes["1"];
     EXPECT_TRUE(std::regex_match(cufes["2"], std::regex("[0-9a-f]{96}"))) << cufes["2"];
     EXPECT_NE(cufes["1"], cufes["2"]);
@@ -140,7 +156,7 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
     const std::string log = prueba::leer_archivo(dir / "erp/Facturacion/LOGREST.TXT");
     EXPECT_NE(log.find("Request done, StatusCode 200"), std::string::npos) << log;
     EXPECT_EQ(log.find("factura1-clave"), std::string::npos);
-    EXPECT_EQ(log_errores(), "");
+    EXPECT_EQ(log_errores_sin_hka(), "");
 }
 
 TEST_F(ProgramaTest, AnErrorThatEndsTheRunGoesToStandardErrorTheRunLogAndTheExitStatus) {

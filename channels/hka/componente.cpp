@@ -1,0 +1,138 @@
+#include "channels/hka/componente.h"
+
+#include <string.h>
+
+#include <optional>
+
+#include "channels/hka/proceso_auxiliar.h"
+#include "channels/hka/protocolo.h"
+
+namespace fe::hka {
+namespace {
+
+using Desenlace = ResultadoLlamada::Desenlace;
+using Reloj = std::chrono::steady_clock;
+
+std::string nombre_senal(int senal) {
+    const char* abreviada = ::sigabbrev_np(senal);
+    return abreviada != nullptr ? std::string("SIG") + abreviada : std::string("?");
+}
+
+// The helper's own failures come with its exit status and an error line; any other ending is the
+// component's.
+ResultadoLlamada interpretar(const FinAuxiliar& fin) {
+    ResultadoLlamada r;
+    switch (fin.tipo) {
+        case FinAuxiliar::Tipo::no_iniciado:
+            r.desenlace = Desenlace::sin_auxiliar;
+            r.error = fin.error;
+            return r;
+        case FinAuxiliar::Tipo::tiempo_agotado:
+            r.desenlace = Desenlace::tiempo_agotado;
+            return r;
+        case FinAuxiliar::Tipo::senal:
+            r.desenlace = Desenlace::senal;
+            r.senal = fin.senal;
+            return r;
+        case FinAuxiliar::Tipo::terminado:
+            break;
+    }
+    const std::optional<Respuesta> respuesta = leer_respuesta(fin.salida);
+    if (respuesta && respuesta->hecha && fin.codigo == kSalidaHecha) {
+        r.retorno = respuesta->retorno;
+        return r;
+    }
+    if (respuesta && !respuesta->hecha) {
+        r.detalle = respuesta->error;
+        switch (fin.codigo) {
+            case kSalidaCarga:
+                r.desenlace = Desenlace::no_carga;
+                return r;
+            case kSalidaFuncion:
+                r.desenlace = Desenlace::sin_funcion;
+                return r;
+            case kSalidaCarpeta:
+                r.desenlace = Desenlace::sin_carpeta;
+                return r;
+            case kSalidaPeticion:
+                r.desenlace = Desenlace::sin_auxiliar;
+                return r;
+            default:
+                break;
+        }
+    }
+    r.desenlace = Desenlace::salida;
+    r.codigo = fin.codigo;
+    return r;
+}
+
+}  // namespace
+
+ComponenteHka::ComponenteHka(std::filesystem::path auxiliar, std::string libreria,
+                             std::chrono::seconds tiempo, MedidasHka& medidas)
+    : auxiliar_(std::move(auxiliar)),
+      libreria_(std::move(libreria)),
+      tiempo_(tiempo),
+      medidas_(medidas) {}
+
+ResultadoLlamada ComponenteHka::llamar(std::string_view funcion,
+                                       const std::vector<std::string>& textos,
+                                       const std::filesystem::path& carpeta) const {
+    if (libreria_.empty()) {
+        return ResultadoLlamada::de(Desenlace::sin_libreria);
+    }
+    const std::string peticion =
+        codificar_peticion(Peticion{libreria_, carpeta.string(), std::string(funcion), textos, 1});
+    const Reloj::time_point inicio = Reloj::now();
+    const FinAuxiliar fin = ejecutar_auxiliar(auxiliar_, peticion, inicio + tiempo_);
+    const Reloj::time_point final_ = Reloj::now();
+
+    ++medidas_.llamadas;
+    medidas_.nanos_total +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(final_ - inicio).count();
+    if (const std::optional<Respuesta> r = leer_respuesta(fin.salida); r && r->hecha) {
+        medidas_.nanos_carga += r->nanos_carga;
+        medidas_.nanos_llamada += r->nanos_llamada;
+    }
+    return interpretar(fin);
+}
+
+std::string ComponenteHka::describir(const ResultadoLlamada& r, std::string_view funcion) const {
+    switch (r.desenlace) {
+        case Desenlace::hecha:
+            return "";
+        case Desenlace::sin_libreria:
+            return "no hay librer\xED"
+                   "a HKA configurada (valor LibreriaHKA del registro)";
+        case Desenlace::sin_auxiliar:
+            return "no se pudo usar el programa auxiliar " + auxiliar_.string() + ": " +
+                   (r.error != 0 ? std::string(::strerror(r.error)) : r.detalle);
+        case Desenlace::no_carga:
+            return "no se pudo cargar la librer\xED"
+                   "a HKA " +
+                   libreria_ + ": " + r.detalle;
+        case Desenlace::sin_funcion:
+            return "la librer\xED"
+                   "a HKA " +
+                   libreria_ + " no tiene la funci\xF3n " + std::string(funcion) + ": " + r.detalle;
+        case Desenlace::sin_carpeta:
+            return "el componente HKA no pudo entrar en la carpeta de trabajo: " + r.detalle;
+        case Desenlace::senal:
+            return "el componente HKA (" + libreria_ + ") termin\xF3 de forma anormal en " +
+                   std::string(funcion) +
+                   " (se\xF1"
+                   "al " +
+                   std::to_string(r.senal) + ", " + nombre_senal(r.senal) + ")";
+        case Desenlace::salida:
+            return "el componente HKA (" + libreria_ + ") termin\xF3 el proceso con el c\xF3" +
+                   std::string("digo ") + std::to_string(r.codigo) + " sin completar " +
+                   std::string(funcion);
+        case Desenlace::tiempo_agotado:
+            return "el componente HKA (" + libreria_ + ") no termin\xF3 " + std::string(funcion) +
+                   " en " + std::to_string(tiempo_.count()) +
+                   " segundos (valor TiempoHKA del registro) y se detuvo";
+    }
+    return "";
+}
+
+}  // namespace fe::hka

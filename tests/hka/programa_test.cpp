@@ -1,0 +1,76 @@
+// The real envio-fe program, started unattended as the ERP starts it, sends the day's HKA invoice
+// through the simulator library and stores its CUFE.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "services/db/conexion.h"
+#include "services/db/resultset.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/carpeta_temporal.h"
+#include "tests/support/procesos.h"
+#include "tests/support/registro_prueba.h"
+
+namespace fe {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProgramaHka, TheUnattendedRunSendsTodaysHkaInvoiceThroughTheLibrary) {
+    prueba::CarpetaTemporal dir("fe-programa-hka");
+    // The program and its helper in a folder of their own: the working folders and
+    // ERRORESREMESA.TXT go there.
+    fs::create_directories(dir / "bin");
+    fs::copy_file(FE_ENVIO_FE, dir / "bin/envio-fe");
+    fs::copy_file(FE_AUXILIAR_HKA, dir / "bin/envio-fe-hka");
+    fs::create_directories(dir / "grabacion");
+    prueba::crear_bases(dir.ruta());
+    fs::create_directories(dir / "erp" / "Facturacion");
+    const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string(),
+                                          {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}});
+
+    const prueba::Resultado r = prueba::ejecutar_programa(
+        dir / "bin/envio-fe",
+        {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
+        {{"QT_QPA_PLATFORM", "offscreen"},
+         {"HKA_SIM_GRABACION", (dir / "grabacion").string()},
+         {"HKA_SIM_CONTROL", std::nullopt}},
+        dir.ruta());
+    EXPECT_EQ(r.estado, 0) << r.error;
+
+    // Today's HKA invoice is HK 501 (seller 1): its CUFE is the one the simulator issued.
+    std::string aceptada;
+    {
+        std::ifstream f(dir / "grabacion" / "aceptadas.txt");
+        std::getline(f, aceptada);
+    }
+    EXPECT_EQ(aceptada.rfind("HKA\tHK501\t", 0), 0u) << aceptada;
+    db::Conexion base;
+    base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+    base.parametro("User_Name", "SYSDBA");
+    db::ResultSet fila;
+    fila.abrir(base,
+               "SELECT FACT_CUFE, FACT_IMPLICA, FACT_FECHADIAN FROM FACTURAS WHERE FACT_ID = ?",
+               {db::entero(30)});
+    EXPECT_TRUE(std::regex_match(fila.campo(0).texto(), std::regex("[0-9a-f]{96}")));
+    EXPECT_EQ("HKA\tHK501\t" + fila.campo(0).texto(), aceptada);
+    EXPECT_EQ(fila.campo(1).texto(), "N");
+    EXPECT_TRUE(std::regex_match(
+        fila.campo(2).texto(), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << fila.campo(2).texto();
+
+    // The component ran in the per-user folder beside the program; its files are gone.
+    EXPECT_TRUE(fs::is_directory(dir / "bin/1/SYSDBA/adjuntos"));
+    EXPECT_FALSE(fs::exists(dir / "bin/1/SYSDBA/HK501.txt"));
+    EXPECT_FALSE(fs::exists(dir / "bin/1/SYSDBA/HK501_QR.txt"));
+    EXPECT_FALSE(fs::exists(dir / "bin/ERRORESREMESA.TXT"))
+        << prueba::leer_archivo(dir / "bin/ERRORESREMESA.TXT");
+    // The provider password reached the component and nothing else.
+    for (const std::string& salida : {r.salida, r.error}) {
+        EXPECT_EQ(salida.find("hka-clave"), std::string::npos) << salida;
+    }
+}
+
+}  // namespace
+}  // namespace fe

@@ -1,0 +1,174 @@
+#include "tests/hka/prueba_hka.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "services/db/resultset.h"
+#include "services/rutas.h"
+#include "tests/support/bases_prueba.h"
+
+namespace fe::hka::prueba {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemporizadorNulo : public Temporizador {
+public:
+    void encender() override {}
+    void apagar() override {}
+};
+
+LlamadaGrabada leer_llamada(const fs::path& archivo) {
+    LlamadaGrabada r;
+    const std::string nombre = archivo.filename().string();  // llamada-000001-FUNCION.txt
+    r.funcion = nombre.substr(15, nombre.size() - 19);
+    const std::string texto = fe::prueba::leer_archivo(archivo);
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t dos_puntos = texto.find(':', pos);
+        if (dos_puntos == std::string::npos) {
+            break;
+        }
+        const std::size_t largo = std::stoul(texto.substr(pos, dos_puntos - pos));
+        r.textos.push_back(texto.substr(dos_puntos + 1, largo));
+        pos = dos_puntos + 1 + largo + 1;
+    }
+    r.entero = std::stoi(texto.substr(pos));
+    return r;
+}
+
+}  // namespace
+
+CanalHkaPrueba::CanalHkaPrueba()
+    : registro_(dir_ / "registro.ini", (dir_ / "erp").string()),
+      usuario_unico_("P" + std::to_string(::getpid())),
+      usuario_(usuario_unico_),
+      log_(carpeta_programa() / "ERRORESREMESA.TXT") {
+    fe::prueba::crear_bases(dir_.ruta());
+    fs::create_directories(dir_ / "grabacion");
+    control("");
+    setenv("HKA_SIM_GRABACION", (dir_ / "grabacion").c_str(), 1);
+    setenv("HKA_SIM_CONTROL", (dir_ / "control.txt").c_str(), 1);
+    std::error_code ec;
+    log_inicial_ = fs::exists(log_) ? fs::file_size(log_, ec) : 0;
+    ajustes(FE_SIMULADOR_HKA, 20);
+}
+
+CanalHkaPrueba::~CanalHkaPrueba() {
+    unsetenv("HKA_SIM_GRABACION");
+    unsetenv("HKA_SIM_CONTROL");
+    std::error_code ec;
+    for (const char* vendedor : {"1", "2"}) {
+        fs::remove_all(carpeta_usuario(vendedor), ec);
+        fs::remove(carpeta_programa() / vendedor, ec);  // only when empty
+    }
+}
+
+void CanalHkaPrueba::ajustes(const std::string& libreria, int tiempo) {
+    Ajustes a;
+    a.libreria_hka = libreria;
+    a.tiempo_hka = tiempo;
+    fdm_.reset();
+    fdm_ = std::make_unique<Tfdm>(ui_, a, reloj_);
+    fdm_->Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());
+    fdm_->Norvia.parametro("User_Name", "SYSDBA");
+    fdm_->Norvia.conectar();
+    fdm_->cargue_configuracion();
+}
+
+void CanalHkaPrueba::control(const std::string& lineas) {
+    fe::prueba::escribir_archivo(dir_ / "control.txt", lineas);
+}
+
+void CanalHkaPrueba::ejecutar(const std::string& sql, const db::Parametros& parametros) {
+    fdm_->Norvia.ejecutar(sql, parametros);
+}
+
+void CanalHkaPrueba::configurar(const std::string& propiedad, const std::string& valor) {
+    ejecutar(
+        "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = ? AND "
+        "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?",
+        {db::texto(valor), db::texto("FACTURACION"), db::texto("FACTURAS"), db::texto(propiedad)});
+    fdm_->cargue_configuracion();
+}
+
+void CanalHkaPrueba::enviar(int desde_id, int hasta_id) {
+    const auto fecha = [this](int id) {
+        db::ResultSet r;
+        r.abrir(fdm_->Norvia, "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?",
+                {db::entero(id)});
+        return r.campo(0).fecha();
+    };
+    TemporizadorNulo Timer1;
+    Envio envio(*fdm_, campos_, ui_, Timer1, Canales{&canal_, &otros_, nullptr, nullptr});
+    envio.SpeedButton3Click(DatosEnvio{fecha(desde_id), fecha(hasta_id), usuario_});
+}
+
+EstadoFactura CanalHkaPrueba::estado(int fact_id) {
+    db::ResultSet r;
+    r.abrir(fdm_->Norvia,
+            "SELECT FACT_CUFE, FACT_FECHADIAN, FACT_IMPLICA, FACT_ESTADO FROM FACTURAS "
+            "WHERE FACT_ID = ?",
+            {db::entero(fact_id)});
+    return EstadoFactura{r.campo(0).texto(), r.campo(1).texto(), r.campo(2).texto(),
+                         r.campo(3).entero()};
+}
+
+std::vector<LlamadaGrabada> CanalHkaPrueba::llamadas() const {
+    std::vector<fs::path> archivos;
+    for (const auto& e : fs::directory_iterator(dir_ / "grabacion")) {
+        if (e.path().filename().string().starts_with("llamada-")) {
+            archivos.push_back(e.path());
+        }
+    }
+    std::sort(archivos.begin(), archivos.end());
+    std::vector<LlamadaGrabada> r;
+    for (const fs::path& a : archivos) {
+        r.push_back(leer_llamada(a));
+    }
+    return r;
+}
+
+std::map<std::string, std::string> CanalHkaPrueba::aceptadas() const {
+    std::map<std::string, std::string> r;
+    std::ifstream f(dir_ / "grabacion" / "aceptadas.txt");
+    std::string linea;
+    while (std::getline(f, linea)) {
+        // HKA TAB PREF NUM TAB CUFE
+        const auto a = linea.find('\t');
+        const auto b = linea.rfind('\t');
+        r[linea.substr(a + 1, b - a - 1)] = linea.substr(b + 1);
+    }
+    return r;
+}
+
+std::vector<std::string> CanalHkaPrueba::errores() const {
+    std::vector<std::string> r;
+    if (!fs::exists(log_)) {
+        return r;
+    }
+    const std::string todo = fe::prueba::leer_archivo(log_);
+    std::istringstream nuevas(todo.substr(std::min<std::size_t>(log_inicial_, todo.size())));
+    std::string linea;
+    while (std::getline(nuevas, linea)) {
+        EXPECT_TRUE(linea.ends_with('\r')) << linea;
+        if (linea.ends_with('\r')) {
+            linea.pop_back();
+        }
+        // date "," time "," text
+        const std::size_t primera = linea.find(',');
+        const std::size_t segunda = linea.find(',', primera + 1);
+        r.push_back(linea.substr(segunda + 1));
+    }
+    return r;
+}
+
+fs::path CanalHkaPrueba::carpeta_usuario(const std::string& vendedor) const {
+    return carpeta_programa() / vendedor / usuario_unico_;
+}
+
+}  // namespace fe::hka::prueba

@@ -1,0 +1,75 @@
+#include "tools/hka/simulador/grabacion.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fe::hka_sim {
+namespace {
+
+void escribir_todo(int fd, const std::string& texto) {
+    std::size_t hecho = 0;
+    while (hecho < texto.size()) {
+        const ssize_t n = ::write(fd, texto.data() + hecho, texto.size() - hecho);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        hecho += static_cast<std::size_t>(n);
+    }
+}
+
+const char* carpeta() {
+    return std::getenv("HKA_SIM_GRABACION");
+}
+
+}  // namespace
+
+void grabar_llamada(const std::string& funcion, const std::vector<std::string>& textos,
+                    int entero) {
+    const char* dir = carpeta();
+    if (dir == nullptr) {
+        return;
+    }
+    std::string contenido;
+    for (const std::string& t : textos) {
+        contenido += std::to_string(t.size()) + ':' + t + '\n';
+    }
+    contenido += std::to_string(entero);
+
+    // Each call runs in a process of its own: the first free number is taken with O_EXCL.
+    for (int n = 1; n < 1000000; ++n) {
+        char nombre[64];
+        std::snprintf(nombre, sizeof nombre, "/llamada-%06d-", n);
+        const std::string ruta = std::string(dir) + nombre + funcion + ".txt";
+        const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            escribir_todo(fd, contenido);
+            ::close(fd);
+            return;
+        }
+        if (errno != EEXIST) {
+            return;
+        }
+    }
+}
+
+void grabar_aceptada(const std::string& factura, const std::string& cufe) {
+    const char* dir = carpeta();
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string ruta = std::string(dir) + "/aceptadas.txt";
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        escribir_todo(fd, "HKA\t" + factura + '\t' + cufe + '\n');
+        ::close(fd);
+    }
+}
+
+}  // namespace fe::hka_sim

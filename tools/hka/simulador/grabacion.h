@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fe::hka_sim {
+
+// What the simulator keeps in the folder named by the environment variable HKA_SIM_GRABACION
+// (nothing when it is unset):
+// - every call, one file per call, "llamada-000001-EnviarCustom.txt" and on, numbered across the
+//   processes that load the library: each argument as its length in decimal, ":", its bytes as
+//   received and a line feed, the final integer last, in decimal;
+// - the invoices it accepted, in "aceptadas.txt": "HKA" TAB PREF NUM TAB CUFE per line.
+void grabar_llamada(const std::string& funcion, const std::vector<std::string>& textos, int entero);
+void grabar_aceptada(const std::string& factura, const std::string& cufe);
+
+}  // namespace fe::hka_sim
