@@ -119,7 +119,7 @@ std::string enmascarar_credenciales(std::string_view texto) {
     r.append(texto.substr(hecho));
 
     // Echoes of the masked values elsewhere in the text.
-    return ocultar_secretos(std::move(r), std::move(valores));
+    return ocultar_secretos(std::move(r), valores);
 }
 
 }  // namespace fe

@@ -116,7 +116,7 @@ struct TSslHttpRest::Impl {
     // answers.
     static size_t al_recibir(char* datos, size_t, size_t n, void* p) {
         auto& d = *static_cast<Impl*>(p);
-        if (static_cast<long long>(d.respuesta.size() + n) > d.ajustes.cuerpo_max) {
+        if (d.respuesta.size() + n > static_cast<std::size_t>(d.ajustes.cuerpo_max)) {
             d.excedido = true;
             return 0;
         }
@@ -277,8 +277,10 @@ struct TSslHttpRest::Impl {
             if (nueva == nullptr) {
                 throw std::bad_alloc();
             }
-            cabeceras.release();
-            cabeceras.reset(nueva);
+            // The head of the list changes only when it was empty.
+            if (!cabeceras) {
+                cabeceras.reset(nueva);
+            }
         }
 
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -12,7 +12,7 @@ paquetes=(
     libcurl4-openssl-dev libssl-dev zlib1g-dev libqrencode-dev
     libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth clang-format
+    xvfb xauth clang-format clang-tidy
 )
 
 faltan=()

@@ -11,6 +11,12 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 scripts/capas.sh
 
 trabajos=$(nproc)
+
+# Lint of the program's own sources with the .clang-tidy at the root, warnings as errors.
+git ls-files -z 'app/*.cpp' 'services/*.cpp' 'http/*.cpp' 'channels/*.cpp' 'run/*.cpp' 'report/*.cpp' \
+    'tools/*.cpp' |
+    xargs -0 -P "$trabajos" -n 8 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option
+
 ctest --test-dir build --output-on-failure -j "$trabajos"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFE_SANITIZE=ON -DFE_WERROR=ON \

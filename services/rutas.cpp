@@ -69,7 +69,10 @@ fs::path resolver_ruta(std::string_view ruta) {
         std::string& componente = componentes[i];
         if (buscar && !es_especial(componente)) {
             const std::string carpeta = resultado.empty() ? std::string(".") : resultado.native();
-            if (i > escritos && existe(carpeta + "/" + componente)) {
+            std::string escrito = carpeta;
+            escrito += '/';
+            escrito += componente;
+            if (i > escritos && existe(escrito)) {
                 // As written, in a folder found under another case.
             } else if (std::optional<std::string> nombre = buscar_sin_caso(carpeta, componente)) {
                 componente = std::move(*nombre);

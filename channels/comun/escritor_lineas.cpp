@@ -3,7 +3,7 @@
 namespace fe {
 
 EscritorLineas::EscritorLineas(Modo modo) : modo_(modo) {
-    contenido_.reserve(16 * 1024);
+    contenido_.reserve(std::size_t{16} * 1024);
 }
 
 void EscritorLineas::empezar_linea() {

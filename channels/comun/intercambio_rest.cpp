@@ -21,8 +21,8 @@ Respuesta IntercambioRest::llamar(TSslHttpRest& cliente, const std::string& url,
 }
 
 void IntercambioRest::mensaje(const std::string& texto) const {
-    std::vector<std::string_view> secretos(secretos_.begin(), secretos_.end());
-    fdm_.mensaje_FE(ocultar_secretos(texto, std::move(secretos)));
+    const std::vector<std::string_view> secretos(secretos_.begin(), secretos_.end());
+    fdm_.mensaje_FE(ocultar_secretos(texto, secretos));
 }
 
 }  // namespace fe

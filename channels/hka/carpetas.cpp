@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // The folder as it exists, in whatever letter case, or created as written.
 fs::path crear_carpeta(const fs::path& padre, const std::string& nombre) {
-    const fs::path carpeta = resolver_ruta((padre / nombre).string());
+    fs::path carpeta = resolver_ruta((padre / nombre).string());
     std::error_code ec;
     if (fs::is_directory(carpeta, ec)) {
         return carpeta;

@@ -22,7 +22,7 @@ namespace {
 
 using Reloj = std::chrono::steady_clock;
 
-constexpr std::size_t kSalidaMax = 64 * 1024;
+constexpr std::size_t kSalidaMax = std::size_t{64} * 1024;
 // Without a process descriptor the end of the child is looked for this often.
 constexpr std::chrono::milliseconds kSondeo{5};
 

@@ -79,15 +79,15 @@ void escribir(Contexto& c, const Valor& v, unsigned char* destino) {
                     poner(destino, crear_blob(c, x));
                 } else {
                     poner(destino, static_cast<ISC_USHORT>(x.size()));
+                    // A VARCHAR buffer is its length and its bytes: no terminating zero.
+                    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
                     std::memcpy(destino + sizeof(ISC_USHORT), x.data(), x.size());
                 }
             } else if constexpr (std::is_same_v<T, Escalado>) {
                 poner(destino, static_cast<ISC_INT64>(x.valor));
             } else if constexpr (std::is_same_v<T, double>) {
                 poner(destino, x);
-            } else if constexpr (std::is_same_v<T, Fecha>) {
-                poner(destino, codificar(x));
-            } else if constexpr (std::is_same_v<T, Hora>) {
+            } else if constexpr (std::is_same_v<T, Fecha> || std::is_same_v<T, Hora>) {
                 poner(destino, codificar(x));
             } else if constexpr (std::is_same_v<T, FechaHora>) {
                 ISC_TIMESTAMP ts{codificar(x.fecha), codificar(x.hora)};

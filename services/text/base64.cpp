@@ -8,7 +8,7 @@ namespace fe {
 
 std::string base64(std::string_view bytes) {
     // EVP_EncodeBlock takes an int length: encode in whole groups of three bytes.
-    constexpr std::size_t kBloque = 3 * 1024 * 1024;
+    constexpr std::size_t kBloque = std::size_t{3} * 1024 * 1024;
     std::string r;
     r.resize(4 * ((bytes.size() + 2) / 3) + 1);
     std::size_t escrito = 0;

@@ -36,6 +36,7 @@ public:
     }
     // Product of two amounts rounded half away from zero to four decimals (exact in 128 bits).
     Monto operator*(Monto o) const;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=> as a 0 literal.
     constexpr auto operator<=>(const Monto&) const = default;
 
 private:

@@ -11,7 +11,7 @@ constexpr std::size_t kLargoMinimo = 6;
 
 }  // namespace
 
-std::string ocultar_secretos(std::string texto, std::vector<std::string_view> secretos) {
+std::string ocultar_secretos(std::string texto, const std::vector<std::string_view>& secretos) {
     std::vector<std::string_view> ordenados;
     for (const std::string_view s : secretos) {
         if (s.size() >= kLargoMinimo) {

@@ -10,6 +10,6 @@ namespace fe {
 // credential (a provider's answer quoted in a message, the request log): the password or the token
 // must not reach the status line or a log. Secrets shorter than 6 characters are left alone, since
 // replacing them would garble ordinary words.
-std::string ocultar_secretos(std::string texto, std::vector<std::string_view> secretos);
+std::string ocultar_secretos(std::string texto, const std::vector<std::string_view>& secretos);
 
 }  // namespace fe

@@ -37,7 +37,7 @@ bool Factura1::token_valido(const Peticion& p) {
 }
 
 Respuesta Factura1::autenticar(const Peticion& p) {
-    const Respuesta rechazo{401, objeto_factura1({{"message", "Usuario o clave incorrectos"}})};
+    Respuesta rechazo{401, objeto_factura1({{"message", "Usuario o clave incorrectos"}})};
     if (p.escenario == "auth-rechazada") {
         return rechazo;
     }

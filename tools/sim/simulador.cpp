@@ -14,7 +14,7 @@ namespace fe::sim {
 namespace {
 
 constexpr std::string_view kPrefijoRedirigido = "/redirigido";
-constexpr std::size_t kTrozo = 64 * 1024;
+constexpr std::size_t kTrozo = std::size_t{64} * 1024;
 
 void escribir(const Respuesta& r, httplib::Response& res) {
     res.status = r.estado;
