@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/canal.h"
+#include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/factura1/canal_factura1.h"
 #include "http/cabeceras_proveedor.h"
 #include "http/clientes_http.h"
@@ -22,6 +23,7 @@ public:
 private:
     // The channels keep nothing between invoices: one object each for the program's life.
     factura1::CanalFactura1 factura1_;
+    dispapeles::CanalDispapeles dispapeles_;
 };
 
 // The REST providers' header sets, by the value of `proveedor`, for the HTTPS clients.
