@@ -1,7 +1,6 @@
 #include "channels/dispapeles/construccion.h"
 
-#include <regex>
-
+#include "channels/comun/numero_json.h"
 #include "services/text/numeros.h"
 
 namespace fe::dispapeles {
@@ -23,8 +22,7 @@ std::string Construccion::entero(std::string_view columna) const {
 }
 
 std::string Construccion::numero_json(std::string valor, const std::string& que) const {
-    static const std::regex numero(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
-    if (!std::regex_match(valor, numero)) {
+    if (!es_numero_json(valor)) {
         throw DocumentoNoEnviable(f.pref, f.numero,
                                   que + " ('" + valor +
                                       "') no es un n\xFAmero y el documento no ser\xED"

@@ -87,7 +87,7 @@ void escribir_valor_unitario(Construccion& c, Consultas& consultas) {
 
 // Line 13.
 void escribir_tipo_impuesto(Construccion& c, Consultas& consultas) {
-    if (consultas.tarifa_excluida(c.entero("TARIFA"))) {
+    if (consultas.tarifa_excluida(c.texto("TARIFA"))) {
         c.e.linea("            \"tipoImpuesto\": 2");
     } else if (!c.monto("IVAPORC").es_cero()) {
         c.e.linea("            \"tipoImpuesto\": 1");
