@@ -6,12 +6,14 @@
 
 namespace fe {
 
-CanalesPrograma::CanalesPrograma(ClientesHttp& clientes) : factura1_(clientes) {}
+CanalesPrograma::CanalesPrograma(ClientesHttp& clientes)
+    : factura1_(clientes), dispapeles_(clientes) {}
 
 Canales CanalesPrograma::canales() {
     Canales canales;
     canales.hka = &hka_;
     canales.factura1 = &factura1_;
+    canales.dispapeles = &dispapeles_;
     return canales;
 }
 

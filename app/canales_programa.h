@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/canal.h"
+#include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/factura1/canal_factura1.h"
 #include "channels/hka/canal_hka.h"
 #include "http/cabeceras_proveedor.h"
@@ -24,6 +25,7 @@ private:
     // The channels keep nothing between invoices: one object each for the program's life.
     hka::CanalHka hka_;
     factura1::CanalFactura1 factura1_;
+    dispapeles::CanalDispapeles dispapeles_;
 };
 
 // The REST providers' header sets, by the value of `proveedor`, for the HTTPS clients.

@@ -37,6 +37,30 @@ COMMIT;
 SQL
 isql-fb -q -b -i "$demo/actualizar.sql"
 
+# DISPAPELES: a simulator of its own, since it expects the DISPAPELES user (a configuration
+# value) and the authorization's password and token; the fixture's three DISPAPELES invoices are
+# moved to today so that the unattended run sends them all.
+echo "== Starting the DISPAPELES provider simulator"
+build/tools/envio-fe-sim --cert "$demo/certs/servidor.pem" --key "$demo/certs/servidor.key" \
+    --record "$demo/sim-dispapeles" --user norvia_fe --password dispapeles-clave \
+    --token dispapeles-token > "$demo/sim-dispapeles.out" 2> "$demo/sim-dispapeles.err" &
+sim_dp_pid=$!
+trap 'kill "$sim_dp_pid" "$sim_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    grep -q '^PORT ' "$demo/sim-dispapeles.out" 2>/dev/null && break
+    sleep 0.1
+done
+puerto_dp=$(sed -n 's/^PORT //p' "$demo/sim-dispapeles.out" | head -n 1)
+[ -n "$puerto_dp" ] || { echo "the simulator did not start:" >&2; cat "$demo/sim-dispapeles.err" >&2; exit 1; }
+echo "   listening on 127.0.0.1:$puerto_dp"
+cat > "$demo/dispapeles.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+UPDATE AUTORIZACIONES SET AUTO_URL = REPLACE(AUTO_URL, 'https://127.0.0.1:$puerto/', 'https://127.0.0.1:$puerto_dp/') WHERE PREF_PRE = 'DP';
+UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = 'DP';
+COMMIT;
+SQL
+isql-fb -q -b -i "$demo/dispapeles.sql"
+
 # The ERP's registry and the program's settings (host names, CA of the simulator).
 cat > "$demo/registro.ini" <<INI
 [HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]
@@ -80,6 +104,15 @@ SELECT FACT_ID, PREF_PRE, FACT_NUMERO, FACT_FECHA, FACT_ANULADO, FACT_CUFE
   FROM FACTURAS ORDER BY FACT_ID;
 SQL
 isql-fb -q -ch UTF8 -i "$demo/consulta.sql"
+
+echo "== DISPAPELES invoices: CUFE and the authority's date"
+cat > "$demo/consulta-dispapeles.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+SET LIST ON;
+SELECT PREF_PRE, FACT_NUMERO, FACT_CUFE, FACT_FECHADIAN FROM FACTURAS WHERE PREF_PRE = 'DP'
+ ORDER BY FACT_ID;
+SQL
+isql-fb -q -ch UTF8 -i "$demo/consulta-dispapeles.sql"
 
 echo "== Files under demo/erp"
 find "$demo/erp" -maxdepth 2 -type f ! -name '*.fdb' | sed "s|$raiz/||" | sort

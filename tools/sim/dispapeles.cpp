@@ -28,10 +28,12 @@ Respuesta no_aceptado(const std::string& descripcion, const std::vector<std::str
 }
 
 Respuesta aceptado(const DatosDocumento& d, const std::string& cufe, const std::string& hora,
-                   const std::string& descripcion) {
-    const std::string qr = "NumFac: " + d.numero + "\nFecFac: " + d.fecha + "\nHorFac: " + hora +
-                           "-05:00\nNitFac: " + d.nit_emisor + "\nDocAdq: " + d.nit_receptor +
-                           "\nValFac: " + d.total + "\nCUFE: " + cufe + "\n";
+                   const std::string& descripcion, bool con_fecha = true) {
+    const std::string fecha =
+        con_fecha ? "\nFecFac: " + d.fecha + "\nHorFac: " + hora + "-05:00" : std::string();
+    const std::string qr = "NumFac: " + d.numero + fecha + "\nNitFac: " + d.nit_emisor +
+                           "\nDocAdq: " + d.nit_receptor + "\nValFac: " + d.total +
+                           "\nCUFE: " + cufe + "\n";
     return Respuesta{200, compacto({{"estadoProceso", 1},
                                     {"descripcionProceso", descripcion},
                                     {"cufe", cufe},
@@ -91,7 +93,8 @@ Respuesta atender_dispapeles(const Peticion& p, Grabacion& grabacion) {
     }
     const std::string cufe = calcular_cufe(datos);
     grabacion.aceptar(kProveedor, datos.numero, cufe);
-    Respuesta r = aceptado(datos, cufe, hora, "Documento procesado correctamente");
+    Respuesta r = aceptado(datos, cufe, hora, "Documento procesado correctamente",
+                           p.escenario != "sin-fecha");
     if (p.escenario == "con-blanco") {
         // Accepted, with a blank after the colon of the state.
         r.cuerpo.replace(0, 17, "{\"estadoProceso\": ");

@@ -9,7 +9,8 @@ namespace fe::sim {
 // enviarDocumentoRest.json"): checks the credentials inside the document ("usuario",
 // "contrasenia", "token") and the document itself, and answers with "estadoProceso" 1, the CUFE
 // and the authority's QR text (holding "\nFecFac: " and "\nHorFac:"), or with the provider's
-// refusal forms. A number accepted before is accepted again with the same CUFE.
+// refusal forms. A number accepted before is accepted again with the same CUFE. Scenario
+// "sin-fecha" accepts with a QR text that has neither marker.
 Respuesta atender_dispapeles(const Peticion& p, Grabacion& grabacion);
 
 }  // namespace fe::sim

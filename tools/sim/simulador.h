@@ -40,7 +40,7 @@ namespace fe::sim {
 //   sin-blancos     accepted, the keys written without blanks around the colon
 // FACTURA1 attachment:  rechazo: an "Error" text
 // DISPAPELES:  rechazo (estadoProceso 0 with descripcionMensaje entries), sin-estado, sin-cufe,
-//   con-blanco (accepted, "estadoProceso": 1)
+//   con-blanco (accepted, "estadoProceso": 1), sin-fecha (accepted, no FecFac/HorFac markers)
 // PLEMSI:  rechazo ("success":false), sin-cufe (no "cude"), con-blanco (201, "success": true)
 class Simulador {
 public:

@@ -1,0 +1,50 @@
+#include "channels/dispapeles/intercambio.h"
+
+#include "channels/comun/claves.h"
+#include "channels/comun/guardar.h"
+#include "channels/comun/intercambio_rest.h"
+#include "channels/dispapeles/respuesta.h"
+
+namespace fe::dispapeles {
+namespace {
+
+void bloquear_punto_venta(ContextoCanal& contexto, long long puntovta) {
+    if (contexto.fdm.configuracion("FACTURACION", "FACTURAS",
+                                   "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO "
+                                   "FACTURA ELECTRONICA") != "SI") {
+        return;
+    }
+    contexto.fdm.Norvia.ejecutar("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = ? WHERE PTVT_ID = ?",
+                                 {db::texto("S"), db::entero(puntovta)});
+}
+
+}  // namespace
+
+void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+                  const DocumentoDispapeles& documento) {
+    const Autorizacion& a = contexto.autorizacion;
+    if (a.AUTO_URL.empty()) {
+        return;
+    }
+    // The credentials travel inside the document; a provider may echo them in an answer.
+    IntercambioRest rest(clientes, contexto.fdm, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
+    const Respuesta respuesta =
+        rest.llamar(clientes.HttpRest1, a.AUTO_URL,
+                    "Enviar FACTURA " + documento.pref + documento.numero, documento.cuerpo);
+
+    if (!respuesta.aceptada()) {
+        rest.mensaje(mensaje_no_aceptada(respuesta.estado, respuesta.texto));
+        bloquear_punto_venta(contexto, documento.puntovta);
+        return;
+    }
+    const LecturaRespuesta lectura = leer_respuesta(respuesta.texto);
+    if (lectura.mensaje) {
+        rest.mensaje(*lectura.mensaje);
+    }
+    if (lectura.cufe) {
+        guardar_codigo(contexto,
+                       CodigoProveedor{*lectura.cufe, lectura.fecha_dian, false, std::nullopt});
+    }
+}
+
+}  // namespace fe::dispapeles

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "channels/canal.h"
+#include "channels/comun/factura.h"
+#include "channels/dispapeles/documento.h"
+#include "services/db/resultset.h"
+#include "services/dm.h"
+#include "services/text/codigo.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
+#include "tests/support/registro_prueba.h"
+#include "tests/support/ui_grabadora.h"
+
+namespace fe::dispapeles::prueba {
+
+// The credentials of the fixture's DISPAPELES authorization.
+inline constexpr const char* kToken = "dispapeles-token";
+inline constexpr const char* kClave = "dispapeles-clave";
+
+// The lines of a document split at CR LF.
+inline std::vector<std::string> lineas_de(const std::string& documento) {
+    std::vector<std::string> r;
+    std::size_t inicio = 0;
+    for (std::size_t fin; (fin = documento.find("\r\n", inicio)) != std::string::npos;
+         inicio = fin + 2) {
+        r.push_back(documento.substr(inicio, fin - inicio));
+    }
+    r.push_back(documento.substr(inicio));
+    return r;
+}
+
+// Expected lines written in UTF-8 in the test source, as the document holds them (WIN1252).
+inline std::vector<std::string> win(const std::vector<std::string>& utf8) {
+    std::vector<std::string> r;
+    for (const std::string& s : utf8) {
+        r.push_back(utf8_a_win1252(s));
+    }
+    return r;
+}
+
+// The document as JSON, read as the provider reads the body (UTF-8); discarded when it does not
+// parse.
+inline nlohmann::json como_json(const std::string& documento) {
+    return nlohmann::json::parse(win1252_a_utf8(documento), nullptr, false);
+}
+
+// A fresh copy of the fixture databases with the DISPAPELES invoices on fixed dates, the data
+// module signed in to company 001, and the fixture's DISPAPELES credentials.
+class DocumentoPrueba : public ::testing::Test {
+protected:
+    DocumentoPrueba()
+        : registro_(dir_ / "registro.ini", (dir_ / "erp").string()), fdm_(ui_, Ajustes{}, reloj_) {
+        fe::prueba::crear_bases(dir_.ruta());
+        fe::prueba::abrir_compania(fdm_, dir_.ruta());
+        fe::prueba::identidad_compania(campos_);
+        // Fixed dates, so that the expected documents are literal texts.
+        sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13' "
+            "WHERE FACT_ID = 40");
+        sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-13', FACT_VENCE = '2025-03-13' "
+            "WHERE FACT_ID = 41");
+        sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-12', FACT_VENCE = '2025-05-11' "
+            "WHERE FACT_ID = 42");
+        autorizacion_.AUTO_TOKENEMP = kToken;
+        autorizacion_.AUTO_TOKENPSW = kClave;
+        autorizacion_.AUTO_ARCHFE = "DISPAPELES";
+    }
+
+    // One statement of the test's own text (UTF-8) on the company database, whose texts are
+    // WIN1252.
+    void sql(const std::string& texto) { fdm_.Norvia.ejecutar(utf8_a_win1252(texto)); }
+    // Changes a configuration value and reloads the cache.
+    void configurar(const std::string& categoria, const std::string& propiedad,
+                    const std::string& valor) {
+        fdm_.Norvia.ejecutar(
+            "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'FACTURACION' AND "
+            "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?",
+            {db::texto(valor), db::texto(categoria), db::texto(propiedad)});
+        fdm_.cargue_configuracion();
+    }
+
+    // Builds the document of one invoice as the channel would; fact_trm as the selection gives it.
+    DocumentoDispapeles construir(const std::string& fact_id,
+                                  Monto fact_trm = Monto::desde_entero(1)) {
+        fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
+        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+        return construir_documento(contexto);
+    }
+
+    fe::prueba::CarpetaTemporal dir_{"fe-dispapeles"};
+    fe::prueba::RegistroPrueba registro_;
+    Reloj reloj_;
+    fe::prueba::UiGrabadora ui_;
+    Tfdm fdm_;
+    CamposVentana campos_;
+    FilaSeleccion fila_;
+    Autorizacion autorizacion_;
+    db::ResultSet CBorrar_;
+};
+
+}  // namespace fe::dispapeles::prueba
