@@ -6,11 +6,12 @@
 
 namespace fe {
 
-CanalesPrograma::CanalesPrograma(ClientesHttp& clientes) : factura1_(clientes) {}
+CanalesPrograma::CanalesPrograma(ClientesHttp& clientes) : factura1_(clientes), plemsi_(clientes) {}
 
 Canales CanalesPrograma::canales() {
     Canales canales;
     canales.factura1 = &factura1_;
+    canales.plemsi = &plemsi_;
     return canales;
 }
 

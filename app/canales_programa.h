@@ -2,6 +2,7 @@
 
 #include "channels/canal.h"
 #include "channels/factura1/canal_factura1.h"
+#include "channels/plemsi/canal_plemsi.h"
 #include "http/cabeceras_proveedor.h"
 #include "http/clientes_http.h"
 #include "services/ajustes.h"
@@ -22,6 +23,7 @@ public:
 private:
     // The channels keep nothing between invoices: one object each for the program's life.
     factura1::CanalFactura1 factura1_;
+    plemsi::CanalPlemsi plemsi_;
 };
 
 // The REST providers' header sets, by the value of `proveedor`, for the HTTPS clients.

@@ -90,7 +90,8 @@ bool escenario_conocido(const std::string& e) {
                                                     "sin-blancos",
                                                     "rechazo",
                                                     "sin-estado",
-                                                    "con-blanco"};
+                                                    "con-blanco",
+                                                    "cude-vacio"};
     return conocidos.count(e) > 0;
 }
 
