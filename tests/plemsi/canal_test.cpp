@@ -92,7 +92,10 @@ struct Escenario {
     std::string control{};  // control file lines
     std::string mensaje{};  // expected message; "*" + text: the message starts with the text
     bool guarda = false;
-    std::string auto_url = "";  // "" keeps the simulator's "/api/ubl2.1/"; "-": empty AUTO_URL
+    // "" keeps the simulator's "/api/ubl2.1/"; "/...": another path of the simulator; "-": an
+    // empty AUTO_URL; anything else as it stands.
+    std::string auto_url = "";
+    std::string linea_peticion = "";  // the request line the simulator must receive
 };
 
 const Escenario kEscenarios[] = {
@@ -134,6 +137,11 @@ const Escenario kEscenarios[] = {
      .mensaje = "PL3001: ",
      .auto_url = "https://127.0.0.1:1/api/ubl2.1/"},
     {.nombre = "EmptyAddress", .mensaje = "PL3001: ", .auto_url = "-"},
+    // Joined unchanged: the path runs into the address's last segment, which the service lacks.
+    {.nombre = "AddressWithoutTheFinalSlash",
+     .mensaje = "PL3001: Not found",
+     .auto_url = "/api/ubl2.1",
+     .linea_peticion = "POST /api/ubl2.1billing/invoice HTTP/1.1"},
 };
 
 // Names the case in failure output.
@@ -148,10 +156,18 @@ TEST_P(PlemsiEscenarios, ShowsTheMessageAndStoresOnlyAnAcceptedCode) {
     proveedor_.control(e.control);
     if (e.auto_url == "-") {
         direccion("");
+    } else if (e.auto_url.rfind('/', 0) == 0) {
+        direccion(proveedor_.url(e.auto_url));
     } else if (!e.auto_url.empty()) {
         direccion(e.auto_url);
     }
     enviar_3001();
+
+    if (!e.linea_peticion.empty()) {
+        const auto peticiones = proveedor_.peticiones();
+        ASSERT_EQ(peticiones.size(), 1u);
+        EXPECT_EQ(peticiones[0].lineas.at(0), e.linea_peticion);
+    }
 
     if (e.mensaje.empty()) {
         EXPECT_TRUE(mensajes().empty()) << mensajes().front();
@@ -172,8 +188,7 @@ TEST_P(PlemsiEscenarios, ShowsTheMessageAndStoresOnlyAnAcceptedCode) {
         EXPECT_EQ(f.cufe, "");
         EXPECT_NE(f.implica, "N");
     }
-    // The entry is written for every outcome, before the answer is read, and never holds the
-    // token.
+    // The entry is written for every outcome and never holds the token.
     const std::string log = log_rest();
     EXPECT_EQ(log.find("Enviar FACTURA PL3001\r\n"), 20u) << log;  // after the date and time
     EXPECT_EQ(log.find(kToken), std::string::npos) << log;
@@ -182,20 +197,6 @@ TEST_P(PlemsiEscenarios, ShowsTheMessageAndStoresOnlyAnAcceptedCode) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, PlemsiEscenarios, ::testing::ValuesIn(kEscenarios),
                          [](const auto& info) { return std::string(info.param.nombre); });
-
-// Without the final "/" the path runs into the address's last segment: the request is made as
-// joined, and the refusal reported.
-TEST_F(PlemsiEnvio, AnAddressWithoutTheFinalSlashIsJoinedUnchanged) {
-    direccion(proveedor_.url("/api/ubl2.1"));
-    enviar_3001();
-
-    const auto peticiones = proveedor_.peticiones();
-    ASSERT_EQ(peticiones.size(), 1u);
-    EXPECT_EQ(peticiones[0].lineas.at(0), "POST /api/ubl2.1billing/invoice HTTP/1.1");
-    ASSERT_EQ(mensajes().size(), 1u);
-    EXPECT_EQ(mensajes()[0], "PL3001: Not found");
-    EXPECT_EQ(estado(50).cufe, "");
-}
 
 }  // namespace
 }  // namespace fe::plemsi::prueba
