@@ -7,13 +7,14 @@
 namespace fe {
 
 CanalesPrograma::CanalesPrograma(ClientesHttp& clientes)
-    : factura1_(clientes), dispapeles_(clientes) {}
+    : factura1_(clientes), dispapeles_(clientes), plemsi_(clientes) {}
 
 Canales CanalesPrograma::canales() {
     Canales canales;
     canales.hka = &hka_;
     canales.factura1 = &factura1_;
     canales.dispapeles = &dispapeles_;
+    canales.plemsi = &plemsi_;
     return canales;
 }
 

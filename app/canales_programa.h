@@ -4,6 +4,7 @@
 #include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/factura1/canal_factura1.h"
 #include "channels/hka/canal_hka.h"
+#include "channels/plemsi/canal_plemsi.h"
 #include "http/cabeceras_proveedor.h"
 #include "http/clientes_http.h"
 #include "services/ajustes.h"
@@ -26,6 +27,7 @@ private:
     hka::CanalHka hka_;
     factura1::CanalFactura1 factura1_;
     dispapeles::CanalDispapeles dispapeles_;
+    plemsi::CanalPlemsi plemsi_;
 };
 
 // The REST providers' header sets, by the value of `proveedor`, for the HTTPS clients.

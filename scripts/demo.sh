@@ -60,6 +60,13 @@ UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = 'DP';
 COMMIT;
 SQL
 isql-fb -q -b -i "$demo/dispapeles.sql"
+# PLEMSI: both fixture invoices go in today's run (PL 3002 is dated the day before).
+cat > "$demo/plemsi.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = 'PL';
+COMMIT;
+SQL
+isql-fb -q -b -i "$demo/plemsi.sql"
 
 # The ERP's registry and the program's settings (host names, CA of the simulator).
 cat > "$demo/registro.ini" <<INI
@@ -113,6 +120,14 @@ SELECT PREF_PRE, FACT_NUMERO, FACT_CUFE, FACT_FECHADIAN FROM FACTURAS WHERE PREF
  ORDER BY FACT_ID;
 SQL
 isql-fb -q -ch UTF8 -i "$demo/consulta-dispapeles.sql"
+echo "== PLEMSI invoices: the code each one received (FACT_IMPLICA N once stored)"
+cat > "$demo/plemsi_codigos.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+SET LIST ON;
+SELECT PREF_PRE || FACT_NUMERO AS FACTURA, FACT_IMPLICA, FACT_CUFE
+  FROM FACTURAS WHERE PREF_PRE = 'PL' ORDER BY FACT_ID;
+SQL
+isql-fb -q -ch UTF8 -i "$demo/plemsi_codigos.sql"
 
 echo "== Files under demo/erp"
 find "$demo/erp" -maxdepth 2 -type f ! -name '*.fdb' | sed "s|$raiz/||" | sort

@@ -13,14 +13,14 @@ Monto producto_centavos(std::initializer_list<Monto> factores, std::int64_t divi
     Entero128 escala = 1;
     for (const Monto m : factores) {
         if (__builtin_mul_overflow(producto, Entero128{m.diezmilesimas()}, &producto)) {
-            throw std::overflow_error("product of amounts out of range");
+            throw std::overflow_error("el producto de los importes excede el rango");
         }
         escala *= Monto::kEscala;
     }
     // To cents: value * 100 = producto * 100 / (escala * divisor).
     Entero128 centavos;
     if (__builtin_mul_overflow(producto, Entero128{100}, &centavos)) {
-        throw std::overflow_error("product of amounts out of range");
+        throw std::overflow_error("el producto de los importes excede el rango");
     }
     centavos = detalle::dividir_redondeando(centavos, escala * divisor);
     return Monto::desde_diezmilesimas(detalle::a_int64(centavos * (Monto::kEscala / 100)));

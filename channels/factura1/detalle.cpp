@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
+#include "channels/comun/producto.h"
 #include "channels/factura1/construccion.h"
-#include "channels/factura1/importes.h"
 #include "services/dm.h"
 
 namespace fe::factura1 {
@@ -155,10 +155,10 @@ void escribir_descuento_linea(Construccion& c, int contador) {
     e.linea("\t\t   <DescuentosLinea>");
     e.linea("\t\t      <detDesc>");
     e.elemento("\t\t      <idlineaDescuento>", std::to_string(contador), "</idlineaDescuento>");
-    e.elemento("         <importedescuentodet>", c.dos(producto_a_centavos(dtoitmonto, cant)),
+    e.elemento("         <importedescuentodet>", c.dos(producto_centavos({dtoitmonto, cant})),
                "</importedescuentodet>");
     e.elemento("\t\t      <basedescuentodet>",
-               c.dos(producto_a_centavos(c.monto("PRSINIVA"), cant)), "</basedescuentodet>");
+               c.dos(producto_centavos({c.monto("PRSINIVA"), cant})), "</basedescuentodet>");
     e.elemento("\t \t\t    <porcentajedescdet>", c.dos(c.monto("DTOITPORC")),
                "</porcentajedescdet>");
     e.linea("\t\t      </detDesc>");

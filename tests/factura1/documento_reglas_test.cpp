@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "channels/comun/producto.h"
 #include "channels/comun/sumas_tarifa.h"
 #include "channels/factura1/hora_emision.h"
-#include "channels/factura1/importes.h"
 #include "services/text/numeros.h"
 
 namespace fe::factura1 {
@@ -155,7 +155,7 @@ class ProductoACentavos : public ::testing::TestWithParam<CasoProducto> {};
 
 TEST_P(ProductoACentavos, RedondeaUnaSolaVezLaCifraExacta) {
     const CasoProducto& c = GetParam();
-    EXPECT_EQ(producto_a_centavos(m(c.a), m(c.b)), m(c.centavos));
+    EXPECT_EQ(producto_centavos({m(c.a), m(c.b)}), m(c.centavos));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,7 +35,8 @@ Serves the providers' HTTPS services on 127.0.0.1 and prints "PORT <n>" once it 
 Scenarios: acepta, sin-blancos, con-blanco, existente, existente-02, intermitencia, rechazo-99,
 rechazo-99-sin-descripcion, error-texto, auth-rechazada, sin-token, rechazo, sin-estado,
 sin-cufe, error-mensaje, estado-401, estado-401-binario, estado-422, estado-422-errores,
-estado-500, estado-502, estado-502-mensaje, lento, cortada, gzip, redirige, pdf, grande.
+estado-500, estado-502, estado-502-mensaje, lento, cortada, gzip, redirige, pdf, grande,
+cude-vacio.
 Stops cleanly on SIGTERM or SIGINT.
 )";
 

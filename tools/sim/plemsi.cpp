@@ -14,9 +14,10 @@ std::string compacto(const ojson& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The refusal names its cause in "message", which is what the channel shows.
 Respuesta invalido(const std::string& campo, const std::string& texto) {
-    return Respuesta{422, compacto({{"message", "The given data was invalid."},
-                                    {"errors", {{campo, ojson::array({texto})}}}})};
+    return Respuesta{422,
+                     compacto({{"message", texto}, {"errors", {{campo, ojson::array({texto})}}}})};
 }
 
 }  // namespace
@@ -24,9 +25,12 @@ Respuesta invalido(const std::string& campo, const std::string& texto) {
 Respuesta atender_plemsi(const Peticion& p, Grabacion& grabacion) {
     const std::string autorizacion = p.req.get_header_value("Authorization");
     const std::string prefijo = "Bearer ";
-    if (autorizacion.rfind(prefijo, 0) != 0 ||
-        !credencial_valida(p.control.token, autorizacion.substr(prefijo.size()))) {
-        return Respuesta{401, R"({"message":"Unauthenticated."})"};
+    const bool bearer = autorizacion.rfind(prefijo, 0) == 0;
+    const std::string token = bearer ? autorizacion.substr(prefijo.size()) : "";
+    if (!bearer || !credencial_valida(p.control.token, token)) {
+        // Echoes the token it received, as some services do: the channel must not show it.
+        return Respuesta{
+            401, compacto({{"message", "Unauthenticated: the token " + token + " is not valid."}})};
     }
     const auto doc = leer_objeto_json(p.req.body);
     if (!doc) {
@@ -56,6 +60,9 @@ Respuesta atender_plemsi(const Peticion& p, Grabacion& grabacion) {
     }
     if (p.escenario == "sin-cufe") {
         return Respuesta{200, R"({"success":true,"message":"Documento recibido"})"};
+    }
+    if (p.escenario == "cude-vacio") {
+        return Respuesta{200, R"({"success":true,"message":"Documento en proceso","cude":""})"};
     }
     const auto anterior = grabacion.aceptada(kProveedor, datos.numero);
     const std::string cude = anterior ? *anterior : calcular_cufe(datos);

@@ -91,7 +91,8 @@ bool escenario_conocido(const std::string& e) {
                                                     "rechazo",
                                                     "sin-estado",
                                                     "con-blanco",
-                                                    "sin-fecha"};
+                                                    "sin-fecha",
+                                                    "cude-vacio"};
     return conocidos.count(e) > 0;
 }
 

@@ -41,7 +41,8 @@ namespace fe::sim {
 // FACTURA1 attachment:  rechazo: an "Error" text
 // DISPAPELES:  rechazo (estadoProceso 0 with descripcionMensaje entries), sin-estado, sin-cufe,
 //   con-blanco (accepted, "estadoProceso": 1), sin-fecha (accepted, no FecFac/HorFac markers)
-// PLEMSI:  rechazo ("success":false), sin-cufe (no "cude"), con-blanco (201, "success": true)
+// PLEMSI:  rechazo ("success":false), sin-cufe (no "cude"), con-blanco (201, "success": true),
+//   cude-vacio ("success":true with an empty "cude")
 class Simulador {
 public:
     Simulador(Control base, std::optional<std::filesystem::path> archivo_control,

@@ -1,0 +1,16 @@
+#include "channels/plemsi/construccion.h"
+
+#include "channels/comun/json.h"
+
+namespace fe::plemsi {
+
+Construccion::Construccion(Factura& factura)
+    : FormasValor(regional_json(factura.contexto.fdm.ajustes().regional)),
+      f(factura),
+      datos(leer_datos_factura(factura)) {}
+
+std::string Construccion::cadena(std::string_view columna) const {
+    return escapar_json(f.texto(columna));
+}
+
+}  // namespace fe::plemsi

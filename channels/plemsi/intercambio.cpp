@@ -1,0 +1,45 @@
+#include "channels/plemsi/intercambio.h"
+
+#include "channels/comun/claves.h"
+#include "channels/comun/guardar.h"
+
+namespace fe::plemsi {
+namespace {
+
+// Key texts of the answers, exactly as the provider writes them: no blank after the colon.
+constexpr std::string_view kClaveExito = "\"success\":true";
+constexpr std::string_view kClaveCude = "\"cude\":\"";
+
+}  // namespace
+
+AccionRespuesta accion_respuesta(const Respuesta& respuesta) {
+    if (!respuesta.aceptada()) {
+        return AccionRespuesta{{}, mensaje_no_aceptada(respuesta.estado, respuesta.texto)};
+    }
+    if (respuesta.texto.find(kClaveExito) == std::string::npos) {
+        return AccionRespuesta{{}, respuesta.texto};
+    }
+    return AccionRespuesta{cortar_valor(respuesta.texto, kClaveCude, "\"").value_or(""),
+                           std::nullopt};
+}
+
+void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+                  const DocumentoPlemsi& documento) {
+    const Autorizacion& a = contexto.autorizacion;
+    contexto.campos.proveedor = "PLEMSI";
+    contexto.campos.token_api = a.AUTO_TOKENEMP;
+    IntercambioRest rest(clientes, contexto.fdm, {a.AUTO_TOKENEMP});
+    const std::string etiqueta = documento.pref + documento.numero;
+
+    const Respuesta respuesta = rest.llamar(clientes.HttpRest1, a.AUTO_URL + "billing/invoice",
+                                            "Enviar FACTURA " + etiqueta, documento.cuerpo);
+    const AccionRespuesta accion = accion_respuesta(respuesta);
+    if (!accion.cude.empty()) {
+        guardar_codigo(contexto, CodigoProveedor{accion.cude, std::nullopt, true, std::nullopt});
+    }
+    if (accion.mensaje) {
+        rest.mensaje(etiqueta + ": " + *accion.mensaje);
+    }
+}
+
+}  // namespace fe::plemsi

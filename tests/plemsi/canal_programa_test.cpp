@@ -1,0 +1,76 @@
+// The real envio-fe program, started unattended as the ERP starts it, sends the fixture's PLEMSI
+// invoices to the provider simulator without a display.
+#include <gtest/gtest.h>
+
+#include "services/db/conexion.h"
+#include "services/db/resultset.h"
+#include "tests/plemsi/canal_prueba.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/procesos.h"
+
+namespace fe::plemsi::prueba {
+namespace {
+
+namespace fs = std::filesystem;
+
+using fe::prueba::Resultado;
+
+TEST(PlemsiPrograma, TheUnattendedRunSendsThePlemsiInvoicesWithTheBearerToken) {
+    fe::prueba::CarpetaTemporal dir("fe-programa-pl");
+    fe::prueba::crear_bases(dir.ruta());
+    fs::create_directories(dir / "erp" / "Facturacion");
+    const fe::prueba::RegistroPrueba registro(
+        dir / "registro.ini", (dir / "erp").string(),
+        {{"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
+    ProveedorPlemsi proveedor(dir / "sim");
+
+    db::Conexion base;
+    base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());
+    base.parametro("User_Name", "SYSDBA");
+    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                  {db::texto(proveedor.url("/api/ubl2.1/")), db::texto("PL")});
+    // The unattended run selects today's invoices: both PLEMSI invoices, and no other.
+    base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE - 10 WHERE PREF_PRE <> ?",
+                  {db::texto("PL")});
+    base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = ?",
+                  {db::texto("PL")});
+    base.desconectar();  // the program opens the file itself
+
+    const Resultado r = fe::prueba::ejecutar_programa(
+        FE_ENVIO_FE, {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
+        {{"QT_QPA_PLATFORM", "offscreen"}}, dir.ruta());
+    EXPECT_EQ(r.estado, 0) << r.error;
+
+    const auto aceptadas = proveedor.aceptadas();
+    ASSERT_EQ(aceptadas.size(), 2u) << r.error;
+    db::ResultSet facturas;
+    facturas.abrir(base,
+                   "SELECT PREF_PRE || FACT_NUMERO, FACT_CUFE, FACT_IMPLICA FROM FACTURAS "
+                   "WHERE PREF_PRE = ? ORDER BY FACT_ID",
+                   {db::texto("PL")});
+    int filas = 0;
+    for (; !facturas.fin(); facturas.siguiente(), ++filas) {
+        const std::string etiqueta = facturas.campo(0).texto();
+        SCOPED_TRACE(etiqueta);
+        EXPECT_EQ(facturas.campo(1).texto(), aceptadas.at(etiqueta));
+        EXPECT_EQ(facturas.campo(2).texto(), "N");
+    }
+    EXPECT_EQ(filas, 2);
+
+    const auto peticiones = proveedor.peticiones();
+    ASSERT_EQ(peticiones.size(), 2u);
+    for (const auto& p : peticiones) {
+        EXPECT_EQ(cabecera(p, "Authorization"), std::string("Bearer ") + kToken);
+    }
+    // Nothing secret on the program's outputs.
+    const std::string log = fe::prueba::leer_archivo(dir / "erp" / "Facturacion" / "LOGREST.TXT");
+    EXPECT_NE(log.find("Bearer ****"), std::string::npos) << log;
+    for (const std::string& salida : {r.salida, r.error, log}) {
+        EXPECT_EQ(salida.find(kToken), std::string::npos) << salida;
+    }
+    EXPECT_FALSE(fs::exists(dir / "erp" / "ERRORESFE.TXT"))
+        << fe::prueba::leer_archivo(dir / "erp" / "ERRORESFE.TXT");
+}
+
+}  // namespace
+}  // namespace fe::plemsi::prueba
