@@ -7,14 +7,9 @@
 namespace fe::dispapeles {
 
 void CanalDispapeles::enviar(ContextoCanal& contexto) {
-    DocumentoDispapeles documento;
-    try {
-        documento = construir_documento(contexto);
-    } catch (const DocumentoNoEnviable& e) {
-        contexto.fdm.mensaje_FE(e.pref + e.numero + ": " + e.what());
-        return;
+    if (const auto documento = documento_o_aviso(contexto, construir_documento)) {
+        intercambiar(contexto, clientes_, *documento);
     }
-    intercambiar(contexto, clientes_, documento);
 }
 
 }  // namespace fe::dispapeles

@@ -6,11 +6,7 @@
 namespace fe::dispapeles {
 
 Construccion::Construccion(Factura& factura)
-    : FormasValor(regional_json(factura.contexto.fdm.ajustes().regional)),
-      f(factura),
-      contexto(factura.contexto),
-      CImpfactura(factura.CImpfactura),
-      id(factura.id) {}
+    : ConstruccionDocumento(factura, regional_json(factura.contexto.fdm.ajustes().regional)) {}
 
 std::string Construccion::configuracion(const std::string& categoria,
                                         const std::string& propiedad) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "channels/comun/catalogo.h"
 #include "channels/comun/json.h"
 #include "channels/comun/producto.h"
 #include "channels/dispapeles/construccion.h"
@@ -12,35 +13,9 @@ namespace {
 
 // What the lines look up in other tables, asked once per invoice or article rather than once per
 // line.
-class Consultas {
+class Consultas : public CatalogoLineas {
 public:
-    explicit Consultas(Construccion& c) : c_(c) {}
-
-    // TAIV_EXCLUIDO of the rate is exactly "S"; a rate without a row is not excluded.
-    bool tarifa_excluida(const std::string& tarifa) {
-        if (!excluidas_) {
-            excluidas_.emplace();
-            db::ResultSet& r =
-                c_.consulta("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_EXCLUIDO = 'S'");
-            for (r.primero(); !r.fin(); r.siguiente()) {
-                excluidas_->insert(r.campo("TAIV_COD").texto());
-            }
-        }
-        return excluidas_->count(tarifa) > 0;
-    }
-
-    // ARTI_INALC of the article: its national consumption tax rate.
-    Monto tasa_inc(const std::string& articulo) {
-        auto it = tasas_inc_.find(articulo);
-        if (it == tasas_inc_.end()) {
-            const Monto tasa = c_.consulta("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?",
-                                           {db::texto(articulo)})
-                                   .campo("ARTI_INALC")
-                                   .monto();
-            it = tasas_inc_.emplace(articulo, tasa).first;
-        }
-        return it->second;
-    }
+    explicit Consultas(Construccion& c) : CatalogoLineas(c.f), c_(c) {}
 
     // The article's smallest non-zero fixed price, as the database writes it; "" when it has none.
     std::string precio_referencia(const std::string& articulo) {
@@ -59,8 +34,6 @@ public:
 
 private:
     Construccion& c_;
-    std::optional<std::set<std::string>> excluidas_;
-    std::map<std::string, Monto> tasas_inc_;
     std::map<std::string, std::string> precios_;
 };
 

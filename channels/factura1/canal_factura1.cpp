@@ -1,19 +1,15 @@
 #include "channels/factura1/canal_factura1.h"
 
+#include "channels/comun/factura.h"
 #include "channels/factura1/documento.h"
 #include "channels/factura1/intercambio.h"
 
 namespace fe::factura1 {
 
 void CanalFactura1::enviar(ContextoCanal& contexto) {
-    DocumentoFactura1 documento;
-    try {
-        documento = construir_documento(contexto);
-    } catch (const DocumentoNoEnviable& e) {
-        contexto.fdm.mensaje_FE(e.pref + e.numero + ": " + e.what());
-        return;
+    if (const auto documento = documento_o_aviso(contexto, construir_documento)) {
+        intercambiar(contexto, clientes_, *documento);
     }
-    intercambiar(contexto, clientes_, documento);
 }
 
 }  // namespace fe::factura1

@@ -3,12 +3,8 @@
 namespace fe::factura1 {
 
 Construccion::Construccion(Factura& factura, Escritor& escritor)
-    : FormasValor(factura.contexto.fdm.ajustes().regional),
-      f(factura),
-      contexto(factura.contexto),
-      CImpfactura(factura.CImpfactura),
+    : ConstruccionDocumento(factura, factura.contexto.fdm.ajustes().regional),
       e(escritor),
-      id(factura.id),
       pref(factura.pref),
       numero(factura.numero),
       num(factura.num) {}

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "channels/comun/catalogo.h"
 #include "channels/comun/producto.h"
 #include "channels/factura1/construccion.h"
 #include "services/dm.h"
@@ -17,36 +18,11 @@ struct Mandante {
 };
 
 // What the lines look up in other tables, asked once per invoice rather than once per line: the
-// excluded rates, the INC rate of each article, and the mandantes of the invoice's lines.
-class Consultas {
+// excluded rates and the INC rate of each article (shared), and the mandantes of the invoice's
+// lines.
+class Consultas : public CatalogoLineas {
 public:
-    explicit Consultas(Construccion& c) : c_(c) {}
-
-    // The rate is excluded when its TAIV_EXCLUIDO is exactly "S"; no row counts as not excluded.
-    bool tarifa_excluida(const std::string& tarifa) {
-        if (!excluidas_) {
-            excluidas_.emplace();
-            db::ResultSet& r =
-                c_.consulta("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_EXCLUIDO = 'S'", {});
-            for (r.primero(); !r.fin(); r.siguiente()) {
-                excluidas_->insert(r.campo("TAIV_COD").texto());
-            }
-        }
-        return excluidas_->count(tarifa) > 0;
-    }
-
-    // The article's national consumption tax rate.
-    Monto tasa_inc(const std::string& articulo) {
-        auto it = tasas_inc_.find(articulo);
-        if (it == tasas_inc_.end()) {
-            const Monto tasa = c_.consulta("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?",
-                                           {db::texto(articulo)})
-                                   .campo("ARTI_INALC")
-                                   .monto();
-            it = tasas_inc_.emplace(articulo, tasa).first;
-        }
-        return it->second;
-    }
+    explicit Consultas(Construccion& c) : CatalogoLineas(c.f), c_(c) {}
 
     // The mandante of a line with its identification type and check digit; nullptr when the
     // line has none, or its mandante has no third party.
@@ -73,8 +49,6 @@ public:
 
 private:
     Construccion& c_;
-    std::optional<std::set<std::string>> excluidas_;
-    std::map<std::string, Monto> tasas_inc_;
     std::optional<std::map<std::string, Mandante>> mandantes_;
 };
 

@@ -5,8 +5,7 @@
 namespace fe::plemsi {
 
 Construccion::Construccion(Factura& factura)
-    : FormasValor(regional_json(factura.contexto.fdm.ajustes().regional)),
-      f(factura),
+    : ConstruccionDocumento(factura, regional_json(factura.contexto.fdm.ajustes().regional)),
       datos(leer_datos_factura(factura)) {}
 
 std::string Construccion::cadena(std::string_view columna) const {

@@ -3,26 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "channels/comun/construccion.h"
 #include "channels/comun/consultas.h"
 #include "channels/comun/escritor_lineas.h"
-#include "channels/comun/factura.h"
-#include "channels/comun/formas.h"
 #include "services/text/monto.h"
 
 namespace fe::plemsi {
 
 // What the blocks of one document share while it is written: the invoice, the line writer and the
 // value forms with "." as the decimal separator, so that every number is a JSON number.
-class Construccion : public FormasValor {
+class Construccion : public ConstruccionDocumento {
 public:
     explicit Construccion(Factura& factura);
 
-    Factura& f;
     EscritorLineas e{EscritorLineas::Modo::json};
     DatosFactura datos;  // the invoice's FACTURAS row: payment form, purchase order, factor
 
-    std::string texto(std::string_view columna) const { return f.texto(columna); }
-    Monto monto(std::string_view columna) const { return f.monto(columna); }
     // A column as the content of a JSON string: written as read, JSON-escaped so that the
     // document stays valid JSON whatever the value holds (an ordinary value is unchanged).
     std::string cadena(std::string_view columna) const;
