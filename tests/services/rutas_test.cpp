@@ -209,7 +209,7 @@ TEST(RutasSinCarpeta, CarpetaDelPrograma) {
     const fs::path carpeta = carpeta_programa();
     ASSERT_FALSE(carpeta.empty());
     EXPECT_EQ(carpeta.string().back(), '/');
-    EXPECT_TRUE(fs::exists(carpeta / "fe_services_test"));
+    EXPECT_TRUE(fs::exists(carpeta / "fe_services_tests"));
 }
 
 }  // namespace
