@@ -96,7 +96,7 @@ void Tfremesa::FormActivate() {
     TClave->setText(QString::fromStdString(argumentos_.parametro(3)));
     Cia->setText(QString::fromStdString(argumentos_.parametro(4)));
 
-    const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); }, false);
+    const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
     if (conectado) {
         campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
         // The sign-in connects synchronously: the state has settled here. The sixth parameter
@@ -161,7 +161,7 @@ void Tfremesa::CiaExit() {
         // Signing in again in the middle of a run would swap its database under it.
         return;
     }
-    ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); }, false);
+    ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
 }
 
 void Tfremesa::CboAgenciaChange() {
@@ -172,7 +172,7 @@ void Tfremesa::SpeedButton3Click() {
     if (ocupado_ || envio_ == nullptr) {
         return;
     }
-    ejecutar([this] { envio_->SpeedButton3Click(datos_envio()); }, true);
+    ejecutar([this] { envio_->SpeedButton3Click(datos_envio()); });
 }
 
 void Tfremesa::SpeedButton2Click() {
@@ -193,12 +193,11 @@ DatosEnvio Tfremesa::datos_envio() const {
 }
 
 template <class Accion>
-bool Tfremesa::ejecutar(Accion&& accion, bool es_envio) {
+bool Tfremesa::ejecutar(Accion&& accion) {
     ocupado_ = true;
-    if (es_envio) {
-        // Without a display, the boxes of a run are also kept in the run's error log.
-        cuadros_.registro([this](const std::string& texto) { fdm_.escribe_error(texto); });
-    }
+    // Without a display, the boxes of a sign-in or a run are also kept in the run's error log:
+    // standard error alone is lost when the ERP starts the program.
+    cuadros_.registro([this](const std::string& texto) { fdm_.escribe_error(texto); });
     bool bien = true;
     try {
         accion();
@@ -231,9 +230,13 @@ bool Tfremesa::event(QEvent* evento) {
 bool Tfremesa::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto* control = qobject_cast<QWidget*>(objeto);
-        QWidget* foco = QApplication::focusWidget();
         // Only the first delivery of a key to this window: a key that a control ignores is sent
-        // again to its parents.
+        // again to its parents, up to the window. The first receiver is the window's focus
+        // control, which it keeps while another window is active or it is hidden; the window
+        // itself only when it has none. The application's focus would not do: a run started by
+        // F2 may end with the window inactive or closed (Esc, another window), and the same F2,
+        // handed on to the window afterwards, would start a second run.
+        QWidget* foco = focusWidget();
         if (control != nullptr && control->window() == this &&
             control == (foco != nullptr ? foco : this)) {
             const auto& tecla = *static_cast<QKeyEvent*>(evento);

@@ -88,7 +88,7 @@ private:
     DatosEnvio datos_envio() const;
     // Runs a sign-in or a run: errors that escape it go to the standard error box.
     template <class Accion>
-    bool ejecutar(Accion&& accion, bool es_envio);
+    bool ejecutar(Accion&& accion);
 
     Tfdm& fdm_;
     Cuadros& cuadros_;

@@ -22,6 +22,11 @@ Argumentos leer_argumentos(int argc, const char* const* argv) {
             a.ayuda = true;
         } else if (opciones && arg == "--version") {
             a.version = true;
+        } else if (opciones && arg.rfind("--", 0) == 0) {
+            // A password that begins with "--" goes after "--".
+            if (a.opcion_desconocida.empty()) {
+                a.opcion_desconocida = arg;
+            }
         } else {
             // Anything else is the ERP's: a password may well begin with "-".
             a.posicionales.push_back(arg);

@@ -15,6 +15,10 @@ struct Argumentos {
     bool una_vez = false;                   // --once
     bool ayuda = false;                     // --help
     bool version = false;                   // --version
+    // The first argument before "--" that reads like an option of the program ("--" and a name)
+    // and is none of them; empty when there is none. The program refuses it: taken as the
+    // server entry, "--bogus" would sign in to a server of that name.
+    std::string opcion_desconocida;
 
     // Parameter n (1-based); the empty text when absent.
     std::string parametro(std::size_t n) const;

@@ -11,6 +11,12 @@ namespace fe {
 
 int programa(int argc, char** argv) {
     const Argumentos argumentos = leer_argumentos(argc, argv);
+    if (!argumentos.opcion_desconocida.empty()) {
+        std::cerr << "envio-fe: opci\u00f3n desconocida: " << argumentos.opcion_desconocida
+                  << "\n\n"
+                  << texto_ayuda();
+        return 2;
+    }
     if (argumentos.ayuda) {
         std::cout << texto_ayuda();
         return 0;

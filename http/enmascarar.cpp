@@ -94,12 +94,37 @@ void tramos_de_json(std::string_view t, std::vector<Tramo>& tramos) {
     }
 }
 
+// The user information of an address ("https://user:password@host/..."): between "://" and the
+// last "@" of the address's authority, which ends at "/", "?", "#", a blank, a quote or a line end.
+void tramos_de_direccion(std::string_view t, std::vector<Tramo>& tramos) {
+    constexpr std::string_view kSeparador = "://";
+    constexpr std::string_view kFinAutoridad = "/?#\"' \t\r\n<>";
+    for (std::size_t p = t.find(kSeparador); p != std::string_view::npos;
+         p = t.find(kSeparador, p + kSeparador.size())) {
+        const std::size_t inicio = p + kSeparador.size();
+        std::size_t fin = t.find_first_of(kFinAutoridad, inicio);
+        if (fin == std::string_view::npos) {
+            fin = t.size();
+        }
+        const std::size_t arroba = t.substr(inicio, fin - inicio).rfind('@');
+        if (arroba != std::string_view::npos && arroba > 0) {
+            tramos.push_back({inicio, inicio + arroba});
+        }
+    }
+}
+
+// JSON literals are not credentials, and masking their echoes would mask every "null" of a text.
+bool es_literal_json(std::string_view v) {
+    return v == "null" || v == "true" || v == "false";
+}
+
 }  // namespace
 
 std::string enmascarar_credenciales(std::string_view texto) {
     std::vector<Tramo> tramos;
     tramos_de_cabecera(texto, tramos);
     tramos_de_json(texto, tramos);
+    tramos_de_direccion(texto, tramos);
     std::sort(tramos.begin(), tramos.end(),
               [](const Tramo& a, const Tramo& b) { return a.inicio < b.inicio; });
 
@@ -113,7 +138,10 @@ std::string enmascarar_credenciales(std::string_view texto) {
         }
         r.append(texto.substr(hecho, tr.inicio - hecho));
         r.append(kMascara);
-        valores.push_back(texto.substr(tr.inicio, tr.fin - tr.inicio));
+        const std::string_view valor = texto.substr(tr.inicio, tr.fin - tr.inicio);
+        if (!es_literal_json(valor)) {
+            valores.push_back(valor);
+        }
         hecho = tr.fin;
     }
     r.append(texto.substr(hecho));

@@ -1,5 +1,7 @@
 #include "http/log_rest.h"
 
+#include <algorithm>
+
 #include "http/enmascarar.h"
 #include "http/texto_comas.h"
 #include "http/tsslhttprest.h"
@@ -20,6 +22,27 @@ bool es_textual(const std::string& tipo) {
 }
 
 }  // namespace
+
+void agregar_respuesta_log(std::string& log_rest, std::string_view respuesta) {
+    std::size_t corte = std::min(respuesta.size(), kMaximoRespuestaLog);
+    if (corte < respuesta.size()) {
+        // Back to the start of a sequence: continuation bytes are 10xxxxxx.
+        std::size_t inicio = corte;
+        while (inicio > 0 && corte - inicio < 3 &&
+               (static_cast<unsigned char>(respuesta[inicio]) & 0xC0) == 0x80) {
+            --inicio;
+        }
+        if ((static_cast<unsigned char>(respuesta[inicio]) & 0xC0) != 0x80) {
+            corte = inicio;
+        }
+    }
+    log_rest += utf8_a_win1252(respuesta.substr(0, corte));
+    if (corte < respuesta.size()) {
+        log_rest += "\r\n<Respuesta cortada: se omitieron " +
+                    std::to_string(respuesta.size() - corte) + " de " +
+                    std::to_string(respuesta.size()) + " bytes>";
+    }
+}
 
 void agregar_cabeceras_log(std::string& log_rest, const std::vector<std::string>& lineas) {
     log_rest += "\r\nHeaders:";
@@ -45,7 +68,7 @@ void agregar_fin_log(std::string& log_rest, const TSslHttpRest& cliente, int err
         return;
     }
     log_rest += "\r\n";
-    log_rest += utf8_a_win1252(cliente.respuesta());
+    agregar_respuesta_log(log_rest, cliente.respuesta());
 }
 
 void agregar_log_rest(const std::string& instalacion, std::string_view log_rest,

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "services/text/sin_caso.h"
+
 namespace fe {
 namespace {
 
@@ -11,7 +13,44 @@ struct LiberarUrl {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
+struct Origen {
+    std::string esquema;
+    std::string host;
+    std::string puerto;
+};
+
+std::optional<std::string> parte(CURLU* u, CURLUPart cual, unsigned int banderas) {
+    char* texto = nullptr;
+    if (curl_url_get(u, cual, &texto, banderas) != CURLUE_OK || texto == nullptr) {
+        return std::nullopt;
+    }
+    std::string r = texto;
+    curl_free(texto);
+    return r;
+}
+
+std::optional<Origen> origen(const std::string& url) {
+    std::unique_ptr<CURLU, LiberarUrl> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    auto esquema = parte(u.get(), CURLUPART_SCHEME, 0);
+    auto host = parte(u.get(), CURLUPART_HOST, 0);
+    auto puerto = parte(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!esquema || !host || !puerto) {
+        return std::nullopt;
+    }
+    return Origen{minusculas_ascii(*esquema), minusculas_ascii(*host), *puerto};
+}
+
 }  // namespace
+
+bool mismo_origen(const std::string& a, const std::string& b) {
+    const std::optional<Origen> oa = origen(a);
+    const std::optional<Origen> ob = origen(b);
+    return oa && ob && oa->esquema == ob->esquema && oa->host == ob->host &&
+           oa->puerto == ob->puerto;
+}
 
 bool es_redireccion(int estado) {
     return estado == 301 || estado == 302 || estado == 303 || estado == 307 || estado == 308;

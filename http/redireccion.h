@@ -18,4 +18,9 @@ std::string metodo_tras_redireccion(int estado, const std::string& metodo);
 std::optional<std::string> resolver_redireccion(const std::string& url, const std::string& destino,
                                                 const std::string& location);
 
+// True when both addresses name the same scheme, host (letter case ignored) and port (the
+// scheme's default when none is written). A redirection is followed only then: the next request
+// carries the same body and header lines, the credentials of the exchange among them.
+bool mismo_origen(const std::string& a, const std::string& b);
+
 }  // namespace fe

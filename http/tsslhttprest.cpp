@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "http/compartido_curl.h"
+#include "http/fallo_transferencia.h"
 #include "http/lineas_peticion.h"
 #include "http/redireccion.h"
 #include "services/text/blancos.h"
@@ -116,12 +118,27 @@ struct TSslHttpRest::Impl {
     // answers.
     static size_t al_recibir(char* datos, size_t, size_t n, void* p) {
         auto& d = *static_cast<Impl*>(p);
-        if (d.respuesta.size() + n > static_cast<std::size_t>(d.ajustes.cuerpo_max)) {
+        const auto maximo = static_cast<std::size_t>(d.ajustes.cuerpo_max);
+        if (d.respuesta.size() + n > maximo) {
             d.excedido = true;
             return 0;
         }
+        if (d.respuesta.empty()) {
+            d.reservar(maximo);
+        }
         d.respuesta.append(datos, n);
         return n;
+    }
+
+    // Room for the whole answer when its length is announced, so that a large answer is not
+    // copied again at each doubling of the buffer. A compressed answer announces its compressed
+    // length: the buffer then grows past it as usual.
+    void reservar(std::size_t maximo) {
+        curl_off_t largo = -1;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo) == CURLE_OK &&
+            largo > 0) {
+            respuesta.reserve(std::min(static_cast<std::size_t>(largo), maximo));
+        }
     }
 
     static size_t al_recibir_cabecera(char* datos, size_t, size_t n, void* p) {
@@ -316,14 +333,14 @@ struct TSslHttpRest::Impl {
             return 0;
         }
         if (excedido || rc == CURLE_FILESIZE_EXCEEDED) {
-            respuesta.clear();
+            // Not kept, and its memory given back at once.
+            std::string().swap(respuesta);
             return fallar(
                 rc, "Respuesta de m\xE1s de " + std::to_string(ajustes.cuerpo_max) + " bytes");
         }
-        // libcurl's own text follows a sentence of ours.
-        return fallar(rc, "Fall\xF3 la transferencia: " +
-                              (buffer_error[0] != '\0' ? std::string(buffer_error)
-                                                       : std::string(curl_easy_strerror(rc))));
+        return fallar(
+            rc, describir_fallo(rc, buffer_error[0] != '\0' ? buffer_error : curl_easy_strerror(rc),
+                                ajustes.tiempo_max));
     }
 };
 
@@ -370,6 +387,13 @@ int TSslHttpRest::RestRequest(const std::string& metodo, const std::string& url,
             error = d.fallar(CURLE_URL_MALFORMAT, "Direcci\xF3n de redirecci\xF3n ilegible");
             break;
         }
+        // The next request would carry the body and the header lines, credentials included: only
+        // the server the address names may have them, and what another one answers is no answer.
+        if (!mismo_origen(url_actual, *siguiente)) {
+            error = d.fallar(CURLE_WEIRD_SERVER_REPLY,
+                             "Redirecci\xF3n a otro servidor rechazada (" + *siguiente + ")");
+            break;
+        }
         metodo_actual = metodo_tras_redireccion(d.codigo, enviada.metodo);
         url_actual = *siguiente;
         d.avisar(kMensajeDiagnostico,
@@ -391,6 +415,11 @@ std::size_t TSslHttpRest::longitud_cuerpo() const {
 }
 const std::string& TSslHttpRest::respuesta() const {
     return impl_->respuesta;
+}
+std::string TSslHttpRest::tomar_respuesta() {
+    std::string r = std::move(impl_->respuesta);
+    impl_->respuesta.clear();
+    return r;
 }
 const std::string& TSslHttpRest::tipo_contenido_respuesta() const {
     return impl_->tipo_contenido;

@@ -59,7 +59,8 @@ public:
     // address that does not begin with "http" returns -1 at once, without events. Only https is
     // spoken: an http address fails like a refused connection. The request always waits for its
     // answer (sincrono is accepted for the callers' sake). Redirections are followed here, at most
-    // redirecciones_max, each one going through OnBeforeHeaderSend again; the request line and
+    // redirecciones_max and only to the same scheme, host and port (a redirection elsewhere fails
+    // the request), each one going through OnBeforeHeaderSend again; the request line and
     // header lines that OnBeforeHeaderSend leaves are exactly what is sent (libcurl adds only a
     // Content-Length when the list has none and a body goes out).
     int RestRequest(const std::string& metodo, const std::string& url, bool sincrono,
@@ -71,6 +72,9 @@ public:
 
     // The answer of the last request: raw body bytes and content type.
     const std::string& respuesta() const;
+    // The body of the last answer, moved out of the client (which is left without it), so that
+    // a large answer is not held twice.
+    std::string tomar_respuesta();
     const std::string& tipo_contenido_respuesta() const;
     int codigo_estado() const;
     const std::string& texto_estado() const;  // reason phrase

@@ -30,9 +30,13 @@ std::optional<ClaveRegistro> leer_clave(std::string_view clave) {
     if (!contenido) {
         return std::nullopt;
     }
+    return leer_clave_de(*contenido, clave);
+}
+
+std::optional<ClaveRegistro> leer_clave_de(std::string_view contenido, std::string_view clave) {
     std::optional<ClaveRegistro> resultado;
     bool dentro = false;
-    std::string_view resto = *contenido;
+    std::string_view resto = contenido;
     while (!resto.empty()) {
         const std::size_t fin = resto.find('\n');
         const std::string_view t = sin_espacios(resto.substr(0, fin));

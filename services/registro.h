@@ -32,5 +32,7 @@ struct ClaveRegistro {
 };
 // nullopt when the key does not exist (or the file cannot be read).
 std::optional<ClaveRegistro> leer_clave(std::string_view clave);
+// The same over the registry file's text.
+std::optional<ClaveRegistro> leer_clave_de(std::string_view contenido, std::string_view clave);
 
 }  // namespace fe

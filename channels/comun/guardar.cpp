@@ -1,8 +1,11 @@
 #include "channels/comun/guardar.h"
 
+#include "channels/comun/codigo_valido.h"
+
 namespace fe {
 
 void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
+    exigir_codigo_valido(codigo);
     // The statement is made of fixed fragments: only which columns appear varies, never a value.
     std::string sql = "UPDATE FACTURAS SET FACT_CUFE = ?";
     db::Parametros parametros = {db::texto(codigo.cufe)};

@@ -16,13 +16,31 @@ IntercambioRest::IntercambioRest(ClientesHttp& clientes, Tfdm& fdm,
 Respuesta IntercambioRest::llamar(TSslHttpRest& cliente, const std::string& url,
                                   const std::string& primera_linea, const std::string& cuerpo) {
     const PeticionHecha hecha = clientes_.enviar(cliente, url, primera_linea, cuerpo);
-    agregar_log_rest(instalacion_, hecha.log_rest, fdm_.ajustes().regional, fdm_.reloj());
-    return Respuesta{hecha.estado, utf8_a_win1252(cliente.respuesta())};
+    // The entry hides what it holds itself (a password in its body, a token in its headers) and
+    // also the exchange's credentials, which an answer may echo in a call that did not carry them.
+    agregar_log_rest(instalacion_, ocultar(hecha.log_rest), fdm_.ajustes().regional, fdm_.reloj());
+    // The answer is taken from the client and converted where it lies: an answer near the
+    // client's limit (about 100 MB) is held once.
+    Respuesta r{hecha.estado, cliente.tomar_respuesta(), cliente.texto_error()};
+    utf8_a_win1252_en_sitio(r.texto);
+    return r;
 }
 
 void IntercambioRest::mensaje(const std::string& texto) const {
+    fdm_.mensaje_FE(ocultar(texto));
+}
+
+std::string IntercambioRest::ocultar(std::string texto) const {
     const std::vector<std::string_view> secretos(secretos_.begin(), secretos_.end());
-    fdm_.mensaje_FE(ocultar_secretos(texto, secretos));
+    return ocultar_secretos(std::move(texto), secretos);
+}
+
+std::string cita(std::string_view respuesta) {
+    if (respuesta.size() <= kMaximoCita) {
+        return std::string(respuesta);
+    }
+    return std::string(respuesta.substr(0, kMaximoCita)) + " <se omitieron " +
+           std::to_string(respuesta.size() - kMaximoCita) + " caracteres>";
 }
 
 }  // namespace fe

@@ -1,6 +1,7 @@
 #include "channels/dispapeles/intercambio.h"
 
 #include "channels/comun/claves.h"
+#include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/dispapeles/respuesta.h"
@@ -33,17 +34,25 @@ void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
                     "Enviar FACTURA " + documento.pref + documento.numero, documento.cuerpo);
 
     if (!respuesta.aceptada()) {
-        rest.mensaje(mensaje_no_aceptada(respuesta.estado, respuesta.texto));
+        rest.mensaje(respuesta.fallo.empty()
+                         ? cita(mensaje_no_aceptada(respuesta.estado, respuesta.texto))
+                         : respuesta.fallo);
         bloquear_punto_venta(contexto, documento.puntovta);
         return;
     }
     const LecturaRespuesta lectura = leer_respuesta(respuesta.texto);
     if (lectura.mensaje) {
-        rest.mensaje(*lectura.mensaje);
+        rest.mensaje(cita(*lectura.mensaje));
     }
     if (lectura.cufe) {
-        guardar_codigo(contexto,
-                       CodigoProveedor{*lectura.cufe, lectura.fecha_dian, false, std::nullopt});
+        try {
+            guardar_codigo(contexto,
+                           CodigoProveedor{*lectura.cufe, lectura.fecha_dian, false, std::nullopt});
+        } catch (const CodigoNoValido& e) {
+            // The refusals of this channel name no invoice; this one must say which it was.
+            rest.mensaje(documento.pref + documento.numero + ": " + e.what() +
+                         ", respuesta: " + controles_visibles(cita(respuesta.texto)));
+        }
     }
 }
 

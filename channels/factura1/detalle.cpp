@@ -7,6 +7,7 @@
 #include "channels/comun/producto.h"
 #include "channels/factura1/construccion.h"
 #include "services/dm.h"
+#include "services/text/escape.h"
 
 namespace fe::factura1 {
 namespace {
@@ -55,7 +56,7 @@ private:
 void escribir_descripcion(Construccion& c) {
     c.e.texto("\t\t\t <descripcion>");
     c.e.texto(Tfdm::Htmlencode(c.texto("ARTIDES")));
-    const std::string lote = c.texto("LOTE");
+    const std::string lote = escapar_xml(c.texto("LOTE"));
     if (!lote.empty()) {
         // The batch ends the first line; the closing tag starts the next one.
         c.e.texto("\tlote:");
@@ -164,7 +165,7 @@ void escribir_det(Construccion& c, Consultas& consultas, int contador) {
         e.linea("\t\t    <tipomuestra>01</tipomuestra>");
     }
     escribir_descripcion(c);
-    e.elemento("\t\t\t <identificacionproductos>", c.texto("ARTICULO"),
+    e.elemento("\t\t\t <identificacionproductos>", escapar_xml(c.texto("ARTICULO")),
                "</identificacionproductos>");
     e.elemento("\t\t\t <importe>", c.dos(subtotit), "</importe>");
     if (consultas.tarifa_excluida(c.texto("TARIFA"))) {

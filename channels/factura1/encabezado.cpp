@@ -1,6 +1,7 @@
 #include "channels/factura1/datos_encabezado.h"
 #include "channels/factura1/hora_emision.h"
 #include "services/text/codigo.h"
+#include "services/text/escape.h"
 #include "services/text/fechas.h"
 
 namespace fe::factura1 {
@@ -27,9 +28,12 @@ Monto base_con_gratis(Construccion& c, const SumaTarifa& suma, int tarifa,
     return base;
 }
 
+// The free texts a user types (observations, e-mails, the branch address, the purchase order) go
+// with "&", "<" and ">" escaped: as stored, one of them would make the document malformed and the
+// provider would refuse the invoice on every run.
 void escribir_texto_libre(Construccion& c) {
-    const std::string obs = c.texto("OBS");
-    const std::string observacion = leer_observacion_pie(c.f);
+    const std::string obs = escapar_xml(c.texto("OBS"));
+    const std::string observacion = escapar_xml(leer_observacion_pie(c.f));
     if (!obs.empty()) {
         // OBS goes as stored, line breaks included.
         c.e.texto("\t<textolibre>");
@@ -102,9 +106,10 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<telefonoreceptor>", win1252_a_utf8(c.texto("TELEFONO")), "</telefonoreceptor>");
     e.elemento("\t<telefonomovilreceptor>", win1252_a_utf8(c.texto("CEL")),
                "</telefonomovilreceptor>");
-    e.elemento("\t<mailreceptor>", receptor.email, "</mailreceptor>");
+    e.elemento("\t<mailreceptor>", escapar_xml(receptor.email), "</mailreceptor>");
     if (!receptor.email_contacto.empty()) {
-        e.elemento("\t<mailreceptorcontacto>", receptor.email_contacto, "</mailreceptorcontacto>");
+        e.elemento("\t<mailreceptorcontacto>", escapar_xml(receptor.email_contacto),
+                   "</mailreceptorcontacto>");
     }
     if (lugar.pais == "CO") {
         e.linea("\t<tipocomprobante>01</tipocomprobante>");
@@ -150,7 +155,7 @@ void escribir_encabezado(Construccion& c) {
     e.linea("\t<extra4>0.00</extra4>");
     e.elemento("\t<extra3>", c.miles(c.monto("TOTALPAGAR")), "</extra3>");
     const DireccionSucursal sucursal = leer_direccion_sucursal(c);
-    e.elemento("\t<extra5>", sucursal.direccion, "</extra5>");
+    e.elemento("\t<extra5>", escapar_xml(sucursal.direccion), "</extra5>");
     e.elemento("\t<extra6>", sucursal.telefonos, "</extra6>");
     c.sumas = leer_sumas_iva(c.f, ReglaSumaex::codigo_cero_no_excluido);
     e.elemento("\t<extra9>", c.miles(c.sumas.exenta.base), "</extra9>");
@@ -165,7 +170,7 @@ void escribir_encabezado(Construccion& c) {
     escribir_texto_libre(c);
     const std::string encabezado = leer_observacion_encabezado(c.f);
     if (!encabezado.empty()) {
-        e.elemento("\t<extra2>", encabezado, "</extra2>");
+        e.elemento("\t<extra2>", escapar_xml(encabezado), "</extra2>");
     }
     if (c.monto("TRM") != Monto::desde_entero(1)) {
         e.elemento("\t<tasacambio>", c.dos(c.monto("TRM")), "</tasacambio>");
@@ -187,7 +192,7 @@ void escribir_encabezado(Construccion& c) {
         e.elemento("\t<FechaFin>", c.fecha_corta(c.CImpfactura.campo("FECFIN")), "</FechaFin>");
     }
     if (!factura.orden_compra.empty()) {
-        e.elemento("\t<ordenCompra>", factura.orden_compra, "</ordenCompra>");
+        e.elemento("\t<ordenCompra>", escapar_xml(factura.orden_compra), "</ordenCompra>");
     }
     e.linea("</Encabezado>");
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "channels/comun/claves.h"
+#include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/json.h"
@@ -65,10 +66,17 @@ public:
         // Resolved once: the folder may hold many documents, and a name that does not exist yet
         // is looked for among all of them.
         archivo_fv_ = archivo_facturacion("FV");
-        escribir_respuesta(archivo_fv_, respuesta_.texto);
         const AccionRespuesta accion = accion_respuesta(respuesta_.texto);
+        escribir_respuesta(archivo_fv_, respuesta_.texto);
         if (!accion.cufe.empty()) {
-            guardar_cufe(accion.cufe);
+            try {
+                guardar_cufe(accion.cufe);
+            } catch (const CodigoNoValido& e) {
+                // The answer file stays, as for any answer that stored no CUFE.
+                mensaje(std::string(": ") + e.what() +
+                        ", respuesta: " + controles_visibles(cita(respuesta_.texto)));
+                return;
+            }
         }
         if (accion.mensaje) {
             mensaje(*accion.mensaje);
@@ -85,7 +93,7 @@ private:
             cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW));
         if (!respuesta_.aceptada()) {
             mensaje(": Error, respuesta:" + std::to_string(respuesta_.estado) + "-" +
-                    Tfdm::Htmldecode(respuesta_.texto));
+                    no_aceptada());
             return false;
         }
         campos_.token = cortar_token(respuesta_.texto, kClaveToken);
@@ -99,7 +107,7 @@ private:
                                   cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
                                                  c_.autorizacion.AUTO_TOKENPSW, documento_.base64));
         if (!respuesta_.aceptada()) {
-            mensaje(": " + Tfdm::Htmldecode(respuesta_.texto));
+            mensaje(": " + no_aceptada());
             return false;
         }
         return true;
@@ -131,7 +139,7 @@ private:
         respuesta_ = rest_.llamar(clientes_.HttpRest1, url_, "Envio Adjunto " + prefijo(),
                                   cuerpo_adjunto(contenido, *nombre, cufe));
         if (!respuesta_.aceptada()) {
-            mensaje(": " + Tfdm::Htmldecode(respuesta_.texto));
+            mensaje(": " + no_aceptada());
             return;
         }
         escribir_respuesta(archivo_facturacion("Adj"), respuesta_.texto);
@@ -143,9 +151,17 @@ private:
 
     void mensaje(const std::string& resto) { rest_.mensaje(prefijo() + resto); }
 
-    // Answer files are a record for the user; a file that cannot be written is passed over.
+    // What a message says of a call that was not accepted: the answer decoded, or the cause of a
+    // transfer that brought none.
+    std::string no_aceptada() const {
+        return respuesta_.fallo.empty() ? Tfdm::Htmldecode(cita(respuesta_.texto))
+                                        : respuesta_.fallo;
+    }
+
+    // Answer files are a record for the user; a file that cannot be written is passed over. A
+    // credential the provider echoes is hidden there as in the log and the messages.
     void escribir_respuesta(const fs::path& archivo, const std::string& respuesta) {
-        reemplazar_archivo(archivo, texto_archivo_respuesta(respuesta));
+        reemplazar_archivo(archivo, rest_.ocultar(texto_archivo_respuesta(respuesta)));
     }
 
     std::string prefijo() const { return documento_.pref + documento_.numero; }
@@ -225,7 +241,8 @@ AccionRespuesta accion_respuesta(const std::string& respuesta) {
     }
     if (estado == "99") {
         const std::string descripcion = valor_clave(respuesta, kClaveDescripcion);
-        return solo_mensaje(": " + Tfdm::Htmldecode(descripcion.empty() ? respuesta : descripcion));
+        return solo_mensaje(": " +
+                            Tfdm::Htmldecode(descripcion.empty() ? cita(respuesta) : descripcion));
     }
     return {};
 }
@@ -241,7 +258,8 @@ std::string texto_archivo_respuesta(const std::string& respuesta) {
         desde = p + 3;
     }
     r.append(respuesta, desde, std::string::npos);
-    return r + "\r\n";
+    r += "\r\n";
+    return r;
 }
 
 }  // namespace fe::factura1

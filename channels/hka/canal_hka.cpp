@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
 #include "channels/hka/adjuntos.h"
 #include "channels/hka/argumentos.h"
@@ -96,9 +97,16 @@ void CanalHka::enviar(ContextoCanal& contexto) {
     }
 
     const LineaAceptada& linea = *lectura.aceptada;
-    guardar_codigo(contexto,
-                   CodigoProveedor{linea.cufe, linea.fecha_dian, true,
-                                   linea.codigo == "201" ? std::optional<int>(99) : std::nullopt});
+    try {
+        guardar_codigo(contexto, CodigoProveedor{linea.cufe, linea.fecha_dian, true,
+                                                 linea.codigo == "201" ? std::optional<int>(99)
+                                                                       : std::nullopt});
+    } catch (const CodigoNoValido& e) {
+        // Pending, as for a refusal: the result file stays for the next run.
+        fdm.escribe_error(error + e.what() +
+                          ", respuesta: " + controles_visibles(lectura.ultima_linea));
+        return;
+    }
     enviar_adjuntos(
         contexto, componente,
         DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, linea.campo10, e.email,

@@ -1,6 +1,7 @@
 #include "channels/plemsi/intercambio.h"
 
 #include "channels/comun/claves.h"
+#include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
 
 namespace fe::plemsi {
@@ -14,10 +15,13 @@ constexpr std::string_view kClaveCude = "\"cude\":\"";
 
 AccionRespuesta accion_respuesta(const Respuesta& respuesta) {
     if (!respuesta.aceptada()) {
-        return AccionRespuesta{{}, mensaje_no_aceptada(respuesta.estado, respuesta.texto)};
+        return AccionRespuesta{{},
+                               respuesta.fallo.empty()
+                                   ? cita(mensaje_no_aceptada(respuesta.estado, respuesta.texto))
+                                   : respuesta.fallo};
     }
     if (respuesta.texto.find(kClaveExito) == std::string::npos) {
-        return AccionRespuesta{{}, respuesta.texto};
+        return AccionRespuesta{{}, cita(respuesta.texto)};
     }
     return AccionRespuesta{cortar_valor(respuesta.texto, kClaveCude, "\"").value_or(""),
                            std::nullopt};
@@ -35,7 +39,14 @@ void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
                                             "Enviar FACTURA " + etiqueta, documento.cuerpo);
     const AccionRespuesta accion = accion_respuesta(respuesta);
     if (!accion.cude.empty()) {
-        guardar_codigo(contexto, CodigoProveedor{accion.cude, std::nullopt, true, std::nullopt});
+        try {
+            guardar_codigo(contexto,
+                           CodigoProveedor{accion.cude, std::nullopt, true, std::nullopt});
+        } catch (const CodigoNoValido& e) {
+            rest.mensaje(etiqueta + ": " + e.what() +
+                         ", respuesta: " + controles_visibles(cita(respuesta.texto)));
+            return;
+        }
     }
     if (accion.mensaje) {
         rest.mensaje(etiqueta + ": " + *accion.mensaje);

@@ -25,7 +25,8 @@ struct AccionRespuesta {
     std::optional<std::string> mensaje;  // the text after the invoice label and ": "
 };
 // 200 or 201: the code cut from "cude" when the answer holds "success":true exactly, else the
-// whole answer as the message. Any other status: the refusal message rules.
+// answer as the message (cut as cita cuts it). Any other status: the cause of a failed transfer,
+// or else the refusal message rules.
 AccionRespuesta accion_respuesta(const Respuesta& respuesta);
 
 }  // namespace fe::plemsi

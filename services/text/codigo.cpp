@@ -114,28 +114,34 @@ std::size_t largo_utf8(std::string_view texto) {
 }
 
 std::string utf8_a_win1252(std::string_view texto) {
-    std::string r;
-    r.reserve(texto.size());
+    std::string r(texto);
+    utf8_a_win1252_en_sitio(r);
+    return r;
+}
+
+void utf8_a_win1252_en_sitio(std::string& texto) {
+    // Every sequence becomes one byte: what is written never passes what is still to be read.
+    std::size_t escrito = 0;
     std::size_t i = 0;
     while (i < texto.size()) {
         const auto c = static_cast<unsigned char>(texto[i]);
         if (c < 0x80) {
-            r += static_cast<char>(c);
+            texto[escrito++] = static_cast<char>(c);
             ++i;
             continue;
         }
         char32_t cp = 0;
         const std::size_t n = decodificar(texto, i, cp);
         if (n == 0) {
-            r += static_cast<char>(c);
+            texto[escrito++] = static_cast<char>(c);
             ++i;
             continue;
         }
         const int byte = a_byte(cp);
-        r += byte < 0 ? '?' : static_cast<char>(byte);
+        texto[escrito++] = byte < 0 ? '?' : static_cast<char>(byte);
         i += n;
     }
-    return r;
+    texto.resize(escrito);
 }
 
 }  // namespace fe

@@ -14,5 +14,7 @@ std::string win1252_a_utf8(std::string_view texto);
 std::size_t largo_utf8(std::string_view texto);
 // Characters without a WIN1252 byte become "?"; invalid UTF-8 bytes are taken as WIN1252 bytes.
 std::string utf8_a_win1252(std::string_view texto);
+// The same conversion done in the text itself, for a large answer that must not be held twice.
+void utf8_a_win1252_en_sitio(std::string& texto);
 
 }  // namespace fe

@@ -28,6 +28,27 @@ std::string Htmlencode(std::string_view texto) {
     return r;
 }
 
+std::string escapar_xml(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (const char c : texto) {
+        switch (c) {
+            case '&':
+                r += "&amp;";
+                break;
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            default:
+                r += c;
+        }
+    }
+    return r;
+}
+
 std::string Htmldecode(std::string_view texto) {
     std::string r(texto);
     reemplazar(r, "&quot;", "\"");

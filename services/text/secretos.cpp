@@ -7,7 +7,7 @@ namespace fe {
 namespace {
 
 constexpr std::string_view kMascara = "****";
-constexpr std::size_t kLargoMinimo = 6;
+constexpr std::size_t kLargoMinimo = 4;
 
 }  // namespace
 

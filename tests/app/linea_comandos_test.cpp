@@ -27,7 +27,8 @@ TEST(LineaComandos, OptionsNeverShiftThePositionalParameters) {
         {{"srv", "u", "--once", "p", "001", "1", "x"}, {"srv", "u", "p", "001", "1", "x"}, true},
         // A password that looks like an option of someone else stays where it is.
         {{"srv", "u", "-reverse", "001", "1"}, {"srv", "u", "-reverse", "001", "1"}, false},
-        {{"srv", "u", "--otra", "001", "1"}, {"srv", "u", "--otra", "001", "1"}, false},
+        // One that begins with "--" goes after "--" (an unknown option is refused, below).
+        {{"srv", "u", "--", "--otra", "001", "1"}, {"srv", "u", "--otra", "001", "1"}, false},
         // After "--" even the program's own options are parameters.
         {{"--", "srv", "u", "--once", "001", "1"}, {"srv", "u", "--once", "001", "1"}, false},
         {{"srv", "u", "p", "001", ""}, {"srv", "u", "p", "001", ""}, false},
@@ -39,7 +40,17 @@ TEST(LineaComandos, OptionsNeverShiftThePositionalParameters) {
         EXPECT_EQ(a.una_vez, c.una_vez);
         EXPECT_FALSE(a.ayuda);
         EXPECT_FALSE(a.version);
+        EXPECT_EQ(a.opcion_desconocida, "");
     }
+}
+
+// Taken as the server entry, "--bogus" would sign in to a server of that name.
+TEST(LineaComandos, AnUnknownOptionIsReportedNotTakenAsAParameter) {
+    const Argumentos a = leer({"--bogus", "srv", "u", "p", "001", "1", "--otra"});
+    EXPECT_EQ(a.opcion_desconocida, "--bogus");
+    EXPECT_EQ(a.posicionales, (std::vector<std::string>{"srv", "u", "p", "001", "1"}));
+    EXPECT_EQ(leer({"srv", "--once=1"}).opcion_desconocida, "--once=1");
+    EXPECT_EQ(leer({"srv", "-x", "--", "--bogus"}).opcion_desconocida, "");
 }
 
 TEST(LineaComandos, ParametersAreCountedFromOneAndAbsentOnesAreEmpty) {

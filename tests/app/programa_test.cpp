@@ -88,6 +88,18 @@ TEST_F(ProgramaTest, HelpAndVersionPrintAndEnd) {
         << version.salida;
 }
 
+// Taken as the server entry, the option would have the program sign in to "--bogus/datos/...".
+TEST_F(ProgramaTest, AnUnknownOptionIsRefusedWithTheUsage) {
+    Resultado r =
+        correr({"--bogus", "--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1"});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(r.error.rfind("envio-fe: opci\u00f3n desconocida: --bogus\n\nUso: envio-fe", 0), 0u)
+        << r.error;
+    EXPECT_EQ(r.salida, "");
+    EXPECT_EQ(log_errores(), "");
+    EXPECT_FALSE(fs::exists(dir / "erp/ERRORESFE.TXT"));
+}
+
 TEST_F(ProgramaTest, OnceWithFiveParametersSignsInRunsAndEnds) {
     // A missing setting shows its error box: without a display it goes to standard error and the
     // sign-in goes on.
@@ -102,7 +114,11 @@ TEST_F(ProgramaTest, OnceWithFiveParametersSignsInRunsAndEnds) {
                            "COMPANIA\n"),
               std::string::npos)
         << r.error;
-    EXPECT_EQ(log_errores_sin_hka(), "");
+    // Kept in the run's error log as well, as every box of a sign-in or a run without a display.
+    EXPECT_TRUE(std::regex_match(log_errores_sin_hka(),
+                                 std::regex("[0-9/]{10},[0-9:]{8},No se encontr\xF3 la configuraci"
+                                            "\xF3n DV NIT DE LA COMPANIA\r\n")))
+        << log_errores();
     // No provider answers at the fixture's placeholder address: the channel reports each of
     // today's two FACTURA1 invoices in the message log, and the run goes on to its end.
     const std::string mensajes = prueba::leer_archivo(dir / "erp/ERRORESFE.TXT");
@@ -180,7 +196,11 @@ TEST_F(ProgramaTest, ASignInThatFailsEndsWithStatusOneAndNoRun) {
     EXPECT_EQ(r.estado, 1);
     EXPECT_NE(r.error.find("envio-fe: error: No existe la compañía 009"), std::string::npos)
         << r.error;
-    EXPECT_EQ(log_errores(), "");
+    // Standard error alone is lost when the ERP starts the program: the run's log keeps it.
+    EXPECT_TRUE(
+        std::regex_match(log_errores(), std::regex("[0-9/]{10},[0-9:]{8},No existe la compa\xF1\xED"
+                                                   "a 009[^\r\n]*\r\n")))
+        << log_errores();
 }
 
 TEST_F(ProgramaTest, OnceWithoutTheFifthParameterEndsWithoutSigningIn) {

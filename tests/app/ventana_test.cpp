@@ -309,6 +309,43 @@ TEST_F(VentanaTest, AnUnattendedSignInThatFailsStartsNoRun) {
     EXPECT_TRUE(control<QWidget>("Panel5")->isVisible());
 }
 
+// F2 starts a run; during it the user closes the window with Esc, or turns to another window.
+// The same F2, handed on to the window's parents once the run has ended, must not find the
+// window without a focus control and start a second run.
+TEST_F(VentanaTest, TheF2ThatStartedARunStartsNoOtherWhenTheRunEnds) {
+    for (const bool con_esc : {true, false}) {
+        SCOPED_TRACE(con_esc ? "Esc" : "another window");
+        canales.entregas.clear();
+        ASSERT_TRUE(abrir(argumentos_desatendidos("001", "1")));
+        ASSERT_EQ(canales.entregas.size(), 5u);  // the unattended run
+
+        QWidget otra;
+        bool hecho = false;
+        canales.factura1.accion = [&](ContextoCanal&) {
+            if (hecho) {
+                return;
+            }
+            hecho = true;
+            if (con_esc) {
+                tecla(Qt::Key_Escape);
+            } else {
+                otra.show();
+                otra.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&otra));
+            }
+        };
+        control<QWidget>("EFecIni")->setFocus();
+        tecla(Qt::Key_F2);
+        QTest::qWait(50);
+
+        EXPECT_TRUE(hecho);
+        EXPECT_EQ(canales.entregas.size(), 10u);  // the unattended run and the F2 run only
+        EXPECT_EQ(ventana().isVisible(), !con_esc);
+        canales.factura1.accion = nullptr;
+        app.reset();
+    }
+}
+
 TEST_F(VentanaTest, NothingStartsInsideARunAndACloseWaitsForItsEnd) {
     bool visible_durante = false;
     canales.factura1.accion = [&](ContextoCanal&) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "channels/comun/codigo_valido.h"
 #include "channels/comun/factura.h"
 #include "channels/comun/guardar.h"
+#include "channels/comun/intercambio_rest.h"
 #include "channels/comun/tarifas.h"
 #include "services/reloj.h"
 #include "services/text/codigo.h"
@@ -134,6 +136,81 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuardar{
             "Todo", {"c3", "2024-05-06_13:14:15", true, 99}, "2024-05-06_13:14:15", "N", 99}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// What a provider returned is no code the authority gave when it holds a control character or
+// does not fit its column: the row is left as it was (pending) and the cause is given; a code that
+// fits exactly is stored.
+TEST_F(ComunPrueba, ACodeTheRowCannotKeepIsRefusedWithItsCause) {
+    const std::string cufe96(96, 'a');
+    const auto cod = [](std::string cufe, std::optional<std::string> fecha = std::nullopt) {
+        return CodigoProveedor{std::move(cufe), std::move(fecha), false, std::nullopt};
+    };
+    const struct {
+        const char* nombre;
+        CodigoProveedor codigo;
+        const char* causa;  // nullptr: stored
+    } casos[] = {
+        {"nul", cod(cufe96.substr(0, 40) + std::string(1, '\0') + cufe96.substr(40)),
+         "el CUFE recibido contiene un car\xE1"
+         "cter de control (c\xF3"
+         "digo 0 en la posici\xF3n 41) y no se guarda"},
+        {"salto de linea", cod("abc\r\ndef"),
+         "el CUFE recibido contiene un car\xE1"
+         "cter de control (c\xF3"
+         "digo 13 en la posici\xF3n 4) y no se guarda"},
+        {"tabulador", cod("abc\tdef"),
+         "el CUFE recibido contiene un car\xE1"
+         "cter de control (c\xF3"
+         "digo 9 en la posici\xF3n 4) y no se guarda"},
+        {"DEL", cod("abc\x7F"),
+         "el CUFE recibido contiene un car\xE1"
+         "cter de control (c\xF3"
+         "digo 127 en la posici\xF3n 4) y no se guarda"},
+        {"150 caracteres", cod(std::string(150, 'f')),
+         "el CUFE recibido tiene 150 caracteres, m\xE1s de los 100 que admite la factura, y no se "
+         "guarda"},
+        {"fecha con salto", cod(cufe96, std::string("2026-12-16\n10:15")),
+         "la fecha DIAN recibida contiene"},
+        {"fecha de 41", cod(cufe96, std::string(41, '1')), "la fecha DIAN recibida tiene 41"},
+        {"justo 100 y 40", cod(std::string(100, 'c'), std::string(40, '2')), nullptr},
+        {"acentos y comillas",
+         cod("c\xF3"
+             "digo'\"\x80"),
+         nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        fdm_.Norvia.ejecutar("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 42", {});
+        ContextoCanal c = contexto("42");
+        db::ResultSet r;
+        if (caso.causa == nullptr) {
+            EXPECT_FALSE(causa_codigo_no_valido(caso.codigo));
+            guardar_codigo(c, caso.codigo);
+            r.abrir(fdm_.Norvia, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 42");
+            EXPECT_EQ(r.campo(0).texto(), caso.codigo.cufe);
+            continue;
+        }
+        try {
+            guardar_codigo(c, caso.codigo);
+            ADD_FAILURE() << "stored";
+        } catch (const CodigoNoValido& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(caso.causa, 0), 0u) << e.what();
+        }
+        r.abrir(fdm_.Norvia, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 42");
+        EXPECT_TRUE(r.campo(0).es_nulo());
+    }
+}
+
+// A message quotes the answer that brought such a code with its control characters visible, and
+// a message never quotes more than 64 KiB of an answer.
+TEST(CitaRespuesta, ShowsControlCharactersAndCutsAt64KiB) {
+    EXPECT_EQ(controles_visibles(std::string("a\0b\r\n\x1F\x7F\xF3", 8)),
+              "a\\x00b\\x0D\\x0A\\x1F\\x7F\xF3");
+    EXPECT_EQ(cita("corta"), "corta");
+    const std::string larga(kMaximoCita + 10, 'x');
+    EXPECT_EQ(cita(larga), std::string(kMaximoCita, 'x') + " <se omitieron 10 caracteres>");
+    EXPECT_EQ(cita(std::string(kMaximoCita, 'y')), std::string(kMaximoCita, 'y'));
+}
 
 // FE 101: exempt codes 5 (SUMA5 10000) and code 0 (SUMAEX 30000).
 TEST_F(ComunPrueba, TheRate0BaseJoinsByEachRule) {

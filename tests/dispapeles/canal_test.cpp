@@ -148,11 +148,26 @@ const Escenario kEscenarios[] = {
      true, 1},
     {"Estado500ConTodaLaRespuesta", "escenario=estado-500", nullptr, false, "Internal Server Error",
      false, false, false, 1},
-    // Nothing listens on port 1: no answer at all, which is the whole (empty) message.
+    // Nothing listens on port 1: no answer at all; the message names the cause ("*": the message
+    // begins with the text).
     {"FallaDeTransporte", "",
      "https://127.0.0.1:1/DFFacturaElectronicaEnviarDocumentos/"
      "enviarDocumentoRest.json",
-     true, "", false, false, true, 1},
+     true, "*Sin conexión con el servidor del proveedor (", false, false, true, 1},
+    {"RedireccionAOtroServidor", "escenario=redirige-otro-host", nullptr, false,
+     "*Redirección a otro servidor rechazada (https://localhost:", false, false, false, 1},
+    // A code the invoice row cannot keep: not stored, the invoice named with the cause and the
+    // answer.
+    {"CufeConNul", "escenario=cufe-nul", nullptr, true,
+     "*DP2003: el CUFE recibido contiene un carácter de control (código 0 en la posición 41) y no "
+     "se guarda, respuesta: {\"estadoProceso\":1,",
+     false, false, false, 1},
+    {"CufeConSaltoDeLinea", "escenario=cufe-salto", nullptr, true,
+     "*DP2003: el CUFE recibido contiene un carácter de control (código 13 en la posición 49)",
+     false, false, false, 1},
+    {"CufeDe150", "escenario=cufe-largo", nullptr, true,
+     "*DP2003: el CUFE recibido tiene 150 caracteres, más de los 100 que admite la factura", false,
+     false, false, 1},
     {"SinDireccion", "", "", true, std::nullopt, false, false, false, 0},
 };
 
@@ -170,7 +185,12 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheCufeTheDateAndTheBlockTheAnswerCallsF
     const auto m = mensajes();
     if (e.mensaje) {
         ASSERT_EQ(m.size(), 1u);
-        EXPECT_EQ(win1252_a_utf8(m[0]), *e.mensaje);
+        if (!e.mensaje->empty() && e.mensaje->front() == '*') {
+            EXPECT_EQ(win1252_a_utf8(m[0]).rfind(e.mensaje->substr(1), 0), 0u)
+                << win1252_a_utf8(m[0]);
+        } else {
+            EXPECT_EQ(win1252_a_utf8(m[0]), *e.mensaje);
+        }
     } else {
         EXPECT_TRUE(m.empty()) << m.front();
     }

@@ -123,5 +123,46 @@ TEST_P(AdjuntoCasos, IsSentOnlyWhenAskedForAndChosen) {
 INSTANTIATE_TEST_SUITE_P(Casos, AdjuntoCasos, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// A provider that echoes the password in its answer: the FV and Adj answer files hide it as the
+// log and the messages do, for passwords of 4 and 5 characters too.
+TEST_F(Adjunto, AnEchoedPasswordIsHiddenInTheAnswerFilesTheLogAndTheMessages) {
+    for (const std::string clave : {"p4ss", "c1av3"}) {
+        SCOPED_TRACE(clave);
+        ejecutar("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = ? WHERE PREF_PRE = ?",
+                 {db::texto(clave), db::texto("FE")});
+        ejecutar("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 5", {});
+        fs::remove(facturacion() / "LOGREST.TXT");
+        fs::remove(instalacion_ / "ERRORESFE.TXT");
+
+        // The invoice answer echoes it: refused, its FV file stays.
+        proveedor_.control("clave=" + clave + "\nescenario.factura=eco-clave\n");
+        enviar_105();
+        const std::string fv = archivo("FVFE105.TXT");
+        EXPECT_NE(fv.find("La clave **** del usuario"), std::string::npos) << fv;
+
+        // The attachment answer echoes it: the invoice is accepted, the Adj file is written.
+        configurar(kAnexar, "SI");
+        ui_.respuesta_pdf = pdf("acta.pdf");
+        proveedor_.control("clave=" + clave + "\nescenario.adjunto=eco-clave\n");
+        enviar_105();
+        ASSERT_FALSE(estado(5).cufe.empty());
+        const std::string adj = archivo("AdjFE105.TXT");
+        EXPECT_EQ(adj, "{ \"Error\":\"La clave **** no permite adjuntos\" }\r\n");
+        configurar(kAnexar, "NO");
+
+        for (const std::string& texto :
+             {fv, adj, archivo("LOGREST.TXT"),
+              fe::prueba::leer_archivo(instalacion_ / "ERRORESFE.TXT")}) {
+            EXPECT_EQ(texto.find(clave), std::string::npos) << texto;
+        }
+        const auto m = mensajes();
+        EXPECT_EQ(std::count(m.begin(), m.end(),
+                             "FE105: La clave **** del usuario factura1-usuario esta vencida"),
+                  clave.size() == 4 ? 1 : 2);
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m.back(), "FE105: Error enviando adjunto: La clave **** no permite adjuntos");
+    }
+}
+
 }  // namespace
 }  // namespace fe::factura1::prueba

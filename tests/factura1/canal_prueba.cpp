@@ -28,6 +28,14 @@ Ajustes ajustes_prueba() {
     return a;
 }
 
+// The program's clients, with a short time-out and a small answer limit so that those failures
+// come fast in the tests.
+AjustesHttp ajustes_cliente(AjustesHttp a) {
+    a.tiempo_max = std::chrono::seconds(kTiempoMaximo);
+    a.cuerpo_max = kCuerpoMaximo;
+    return a;
+}
+
 char minuscula(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
@@ -99,7 +107,9 @@ CanalPrueba::CanalPrueba()
       registro_(dir_ / "registro.ini", instalacion_.string()),
       proveedor_(dir_ / "sim"),
       fdm_(ui_, ajustes_prueba(), reloj_),
-      http_(campos_, fdm_.ajustes(), cabeceras_programa(fdm_.ajustes())),
+      http_(campos_, cabeceras_programa(fdm_.ajustes()),
+            ajustes_cliente(ajustes_HttpRest1(fdm_.ajustes())),
+            ajustes_cliente(ajustes_HttpRest2(fdm_.ajustes()))),
       canal_(http_),
       envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr}) {
     fe::prueba::crear_bases(dir_.ruta());

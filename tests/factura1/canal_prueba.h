@@ -26,6 +26,9 @@ using fe::prueba::PeticionGrabada;
 inline constexpr const char* kUsuario = "factura1-usuario";
 inline constexpr const char* kClave = "factura1-clave";
 inline constexpr const char* kHost = "factura1.prueba.test";
+// The clients' time-out (seconds) and largest answer (bytes) in these tests.
+inline constexpr int kTiempoMaximo = 5;
+inline constexpr long long kCuerpoMaximo = 1000000;
 
 // The FACTURA1 provider of one test: a simulator of its own, so that what it remembers as
 // accepted starts empty, with its record folder and its control file.

@@ -2,6 +2,7 @@
 // stored, which files stay, what is logged and which message the user sees for each answer.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
 #include <regex>
 #include <set>
 
@@ -101,7 +102,8 @@ struct Escenario {
     const char* mensaje;  // UTF-8; nullptr: no message; {CUFE} stands for the CUFE issued
     bool guardado;        // the CUFE is stored
     bool archivo_fv;      // the FV answer file stays
-    int llamadas;         // requests made, one log entry each
+    int llamadas;         // calls made, one log entry each
+    int peticiones = -1;  // requests the simulator received, when not one per call
 };
 
 void PrintTo(const Escenario& e, std::ostream* os) {
@@ -134,7 +136,35 @@ const Escenario kEscenarios[] = {
      "FE105: Error, respuesta:401-{ \"message\" : \"Usuario o clave incorrectos\" }", false, false,
      1},
     {"autenticacion_sin_token", "escenario=sin-token", nullptr, nullptr, false, false, 1},
-    {"sin_conexion", "", "https://127.0.0.1:1/", "FE105: Error, respuesta:0-", false, false, 1},
+    // A transfer that brings no answer: the message names its cause ("*": the message begins
+    // with the text).
+    {"sin_conexion", "", "https://127.0.0.1:1/",
+     "*FE105: Error, respuesta:0-Sin conexión con el servidor del proveedor (", false, false, 1},
+    {"tiempo_agotado", "escenario.factura=lento\ndemora=9", nullptr,
+     "FE105: Tiempo de espera agotado: el proveedor no respondió en 5 s", false, false, 2},
+    {"respuesta_demasiado_grande", "escenario.factura=grande\ntamano=1500000", nullptr,
+     "FE105: Respuesta de más de 1000000 bytes", false, false, 2},
+    {"bucle_de_redirecciones", "escenario.factura=redirige", nullptr,
+     "FE105: Se alcanzó el máximo de redirecciones (5)", false, false, 2, 7},
+    // The credentials are not handed to another server, nor is its answer taken.
+    {"redireccion_a_otro_servidor", "escenario.factura=redirige-otro-host", nullptr,
+     "*FE105: Redirección a otro servidor rechazada (https://localhost:", false, false, 2},
+    {"autenticacion_redirigida_a_otro_servidor", "escenario.auth=redirige-otro-host", nullptr,
+     "*FE105: Error, respuesta:307-Redirección a otro servidor rechazada (https://localhost:",
+     false, false, 1},
+    // A code the invoice row cannot keep is not stored: the cause and the answer are given.
+    {"cufe_con_nul", "escenario.factura=cufe-nul", nullptr,
+     "*FE105: el CUFE recibido contiene un carácter de control (código 0 en la posición 41) y no "
+     "se guarda, respuesta: { \"error\" : \"\", \"StatusCode\" : \"00\", \"cufe\" : \"",
+     false, true, 2},
+    {"cufe_con_salto_de_linea", "escenario.factura=cufe-salto", nullptr,
+     "*FE105: el CUFE recibido contiene un carácter de control (código 13 en la posición 49) y no "
+     "se guarda, respuesta: { \"error\" : \"\", \"StatusCode\" : \"00\", \"cufe\" : \"",
+     false, true, 2},
+    {"cufe_de_150", "escenario.factura=cufe-largo", nullptr,
+     "*FE105: el CUFE recibido tiene 150 caracteres, más de los 100 que admite la factura, y no se "
+     "guarda, respuesta: { \"error\" : \"\", \"StatusCode\" : \"00\", \"cufe\" : \"{CUFE}",
+     false, true, 2},
     {"sin_direccion", "", "", nullptr, false, false, 0},
 };
 
@@ -155,7 +185,13 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheStoredCufeAndTheFilesTheAnswerCallsFo
         esperados.push_back(utf8_a_win1252(
             std::regex_replace(std::string(e.mensaje), std::regex("\\{CUFE\\}"), cufe)));
     }
-    EXPECT_EQ(mensajes(), esperados);
+    const bool inicio = !esperados.empty() && esperados[0].front() == '*';
+    if (inicio) {
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].rfind(esperados[0].substr(1), 0), 0u) << mensajes()[0];
+    } else {
+        EXPECT_EQ(mensajes(), esperados);
+    }
     const std::string errores = fs::exists(instalacion_ / "ERRORESFE.TXT")
                                     ? fe::prueba::leer_archivo(instalacion_ / "ERRORESFE.TXT")
                                     : "";
@@ -181,7 +217,8 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheStoredCufeAndTheFilesTheAnswerCallsFo
 
     EXPECT_EQ(entradas_log(archivo("LOGREST.TXT")), e.llamadas);
     if (e.url == nullptr) {
-        EXPECT_EQ(proveedor_.peticiones().size(), static_cast<std::size_t>(e.llamadas));
+        EXPECT_EQ(proveedor_.peticiones().size(),
+                  static_cast<std::size_t>(e.peticiones < 0 ? e.llamadas : e.peticiones));
     }
 }
 
@@ -228,6 +265,67 @@ TEST_F(Canal, ADocumentThatCannotBeWrittenIsReportedAndNotSent) {
     const std::string xml = archivo("FE105.XML");
     EXPECT_NE(xml.find("\t\t</Impuestos>\r\n"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("</Factura>"), std::string::npos) << xml;
+}
+
+// The texts a user types go into the document with "&", "<" and ">" escaped: as they stand, the
+// document would not be XML and the provider would refuse the invoice on every run. The provider
+// parses it and reads back exactly what was typed.
+TEST_F(Canal, TypedTextsWithAmpersandAndAnglesReachTheProviderAsTyped) {
+    const struct {
+        const char* que;
+        const char* sql;
+        std::string valor;
+    } valores[] = {
+        {"OBS", "UPDATE FACTURAS SET FACT_OBS = ? WHERE FACT_ID = 5", "Entregar a A&B <bodega 2>"},
+        {"orden de compra", "UPDATE FACTURAS SET FACT_ORDENCLI = ? WHERE FACT_ID = 5", "OC-1&2<3>"},
+        {"correo", "UPDATE TERCEROS SET TERC_EMAIL = ?, TERC_EMAILFE = NULL", "a&b<c>@x.co"},
+        {"direccion de la sucursal", "UPDATE SUCURSALES SET SUCU_DIRECCION = ?",
+         "Cra 7 # 12 <L2> & 3"},
+        {"lote", "UPDATE FACTURAS_DETALLE SET FADE_LOTE = ? WHERE FACT_ID = 5", "L&1<2>"},
+        {"observacion de pie", "UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = ? WHERE OBFE_ID = 1",
+         "Somos <grandes> contribuyentes & autorretenedores"},
+        {"observacion de encabezado",
+         "UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = ? WHERE OBFE_ID = 2", "Res. 1&2 <2024>"},
+    };
+    for (const auto& v : valores) {
+        ejecutar(v.sql, {db::texto(v.valor)});
+    }
+    // A new article whose code holds the three characters, on every line of the invoice.
+    const std::string articulo = "A&B<1>";
+    ejecutar(
+        "INSERT INTO ARTICULO (ARTI_COD, ARTI_NOMBRE, TAIV_COD, ARTI_INALC) "
+        "SELECT CAST(? AS VARCHAR(15)), ARTI_NOMBRE, TAIV_COD, ARTI_INALC FROM ARTICULO "
+        "WHERE ARTI_COD = ?",
+        {db::texto(articulo), db::texto("CUA-100")});
+    ejecutar("UPDATE FACTURAS_DETALLE SET ARTI_COD = ? WHERE FACT_ID = 5", {db::texto(articulo)});
+
+    enviar_105();
+
+    EXPECT_TRUE(mensajes().empty()) << mensajes().front();
+    ASSERT_EQ(proveedor_.aceptadas().count("FE105"), 1u) << "refused";
+    EXPECT_EQ(estado(5).cufe, proveedor_.aceptadas().at("FE105"));
+
+    const std::string xml = archivo("FE105.XML");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size())) << xml;
+    const pugi::xml_node e = doc.child("Factura").child("Encabezado");
+    EXPECT_EQ(std::string(e.child_value("textolibre")),
+              valores[0].valor + " - " + valores[5].valor);
+    EXPECT_EQ(std::string(e.child_value("ordenCompra")), valores[1].valor);
+    EXPECT_EQ(std::string(e.child_value("mailreceptor")), valores[2].valor);
+    EXPECT_EQ(std::string(e.child_value("mailreceptorcontacto")), valores[2].valor);
+    EXPECT_EQ(std::string(e.child_value("extra5")), valores[3].valor);
+    EXPECT_EQ(std::string(e.child_value("extra2")), valores[6].valor);
+    int lineas = 0;
+    for (const pugi::xml_node det : doc.child("Factura").child("Detalle").children("Det")) {
+        ++lineas;
+        EXPECT_EQ(std::string(det.child_value("identificacionproductos")), articulo);
+        EXPECT_TRUE(std::string(det.child_value("descripcion")).ends_with("\tlote:L&1<2>\n"))
+            << det.child_value("descripcion");
+    }
+    EXPECT_GT(lineas, 0);
+    // A value without them is written as it stands.
+    EXPECT_NE(xml.find("\t<prefijo>FE</prefijo>\r\n"), std::string::npos);
 }
 
 TEST_F(Canal, CredentialsWithQuotesAndBackslashesReachTheProviderIntact) {

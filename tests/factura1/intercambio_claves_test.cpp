@@ -85,8 +85,10 @@ TEST(OcultarSecretos, HidesEchoesOfTheCredentials) {
               "clave **** rechazada");
     EXPECT_EQ(ocultar_secretos("abcabcabc-token-largo", {"token-largo", "abcabcabc-token-largo"}),
               "****");
-    // Short values would garble ordinary words: the request log does not hide them either.
-    EXPECT_EQ(ocultar_secretos("Error de clave", {"clave", ""}), "Error de clave");
+    // From 4 characters up: a provider echoes a short password as readily as a long one.
+    EXPECT_EQ(ocultar_secretos("Error de clave 12ab", {"clave", "12ab"}), "Error de **** ****");
+    // Shorter values would garble ordinary text.
+    EXPECT_EQ(ocultar_secretos("Error 123 de xy", {"123", "xy", ""}), "Error 123 de xy");
 }
 
 TEST(Cuerpos, AreOneLineOfFixedPiecesAndValues) {

@@ -98,7 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "0|200|HK1001|abc|2024-05-06 13:14:15\n", "", "", "S", 5,
                       kError + "HK0001001: 0|200|HK1001|abc|2024-05-06_13:14:15"},
         CasoResultado{"ArchivoVacio", 31, "escenario=sin-archivo\n", "", "", "", "S", 5,
-                      kError + "HK0001001: "}),
+                      kError + "HK0001001: "},
+        // A CUFE the invoice row cannot keep: not stored, the cause and the line are written.
+        CasoResultado{"CufeConTabulador", 30, std::string("cufe=ab\tc\n") + kFecha, std::nullopt,
+                      "", "", "S", 5,
+                      kError + "HK501: el CUFE recibido contiene un car\xE1"
+                               "cter de control (c\xF3"
+                               "digo 9 en la "
+                               "posici\xF3n 3) y no se guarda, respuesta: 0|200|HK501|ab\\x09c|"
+                               "2024-05-06_13:14:15_678|Procesado_correctamente_|||||FVHK501"},
+        CasoResultado{"CufeDe150", 30, "cufe=" + std::string(150, 'f') + "\n" + kFecha,
+                      std::nullopt, "", "", "S", 5,
+                      kError +
+                          "HK501: el CUFE recibido tiene 150 caracteres, m\xE1s de los 100 que "
+                          "admite la factura, y no se guarda, respuesta: 0|200|HK501|" +
+                          std::string(150, 'f') +
+                          "|2024-05-06_13:14:15_678|Procesado_correctamente_|||||FVHK501"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(CanalHkaPrueba, TheSimulatorsCufeIsStoredForEachInvoice) {

@@ -87,6 +87,28 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRedireccion{"https://h/a/b?q=1", "/a/b?q=1", "?q=2", "https://h/a/b?q=2"},
         CasoRedireccion{"https://h/a", "/a", "https://otro.test/z", "https://otro.test/z"}));
 
+// Only a redirection to the server the address names is followed.
+TEST(Redireccion, SameOriginIsSchemeHostAndPort) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool mismo;
+    } casos[] = {
+        {"https://h.test/a", "https://h.test/b?x=1", true},
+        {"https://h.test/a", "https://H.TEST:443/a", true},  // letter case, default port
+        {"https://u:p@h.test:8443/a", "https://h.test:8443/z", true},
+        {"https://h.test/a", "https://otro.test/a", false},
+        {"https://127.0.0.1:8443/a", "https://localhost:8443/a", false},
+        {"https://h.test/a", "https://h.test:8443/a", false},
+        {"https://h.test/a", "http://h.test/a", false},
+        {"https://h.test.evil.test/a", "https://h.test/a", false},
+        {"https://h.test/a", "no es una direccion", false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(mismo_origen(c.a, c.b), c.mismo) << c.a << " vs " << c.b;
+    }
+}
+
 TEST(Redireccion, MethodAfterEachStatus) {
     EXPECT_EQ(metodo_tras_redireccion(307, "POST"), "POST");
     EXPECT_EQ(metodo_tras_redireccion(308, "POST"), "POST");

@@ -68,8 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
         // A credential echoed elsewhere (an error text) is masked too...
         Caso{"{\"password\":\"Secreto-99\"}\r\nInvalid password Secreto-99 for user",
              "{\"password\":\"****\"}\r\nInvalid password **** for user"},
-        // ...but not a short one, which would mask ordinary text.
-        Caso{"{\"password\":\"12\"}\r\nline 12", "{\"password\":\"****\"}\r\nline 12"}));
+        // ...from 4 characters up, as a provider echoes a short password as readily...
+        Caso{"{\"password\":\"ab12\"}\r\nClave ab12 vencida",
+             "{\"password\":\"****\"}\r\nClave **** vencida"},
+        Caso{"{\"contrasena\":\"ab12c\"}\r\n{\"error\":\"ab12c\"}",
+             "{\"contrasena\":\"****\"}\r\n{\"error\":\"****\"}"},
+        // ...but not a shorter one, which would mask ordinary text...
+        Caso{"{\"password\":\"123\"}\r\nline 123", "{\"password\":\"****\"}\r\nline 123"},
+        // ...nor JSON's literals, which are no credential.
+        Caso{"{\"token\":null,\"a\":null,\"b\":true}", "{\"token\":****,\"a\":null,\"b\":true}"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Direcciones, Enmascarar,
+    ::testing::Values(
+        // The user information of an address, wherever the log writes one.
+        Caso{"POST https://ana:Secreta-1@h.test:8443/v2/x\r\n{}",
+             "POST https://****@h.test:8443/v2/x\r\n{}"},
+        Caso{"Redirigido (307) a https://ana@h.test/z", "Redirigido (307) a https://****@h.test/z"},
+        Caso{"rechazada (https://u:p@otro.test)", "rechazada (https://****@otro.test)"},
+        // An "@" in the path or the query is not user information.
+        Caso{"POST https://h.test/a@b?c=d@e", "POST https://h.test/a@b?c=d@e"},
+        Caso{"mail ana@h.test https://h.test/", "mail ana@h.test https://h.test/"}));
 
 }  // namespace
 }  // namespace fe

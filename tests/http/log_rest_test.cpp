@@ -39,6 +39,57 @@ TEST(LogRest, MissingFolderWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(instalacion.ruta()));
 }
 
+// An answer up to 64 KiB is kept whole; of a longer one the entry keeps the first 64 KiB, never
+// half a character, and says how much it left out.
+TEST(LogRest, AnAnswerIsKeptUpTo64KiBAndTheRestIsCounted) {
+    const std::string a64k(kMaximoRespuestaLog, 'a');
+    const std::string e_acento = "\xC3\xA9";  // é in UTF-8, \xE9 in WIN1252
+    const struct {
+        const char* nombre;
+        std::string respuesta;
+        std::string esperado;
+    } casos[] = {
+        {"short", "{\"ok\":\"s\xC3\xAD\"}", "{\"ok\":\"s\xED\"}"},
+        {"exactly 64 KiB", a64k, a64k},
+        {"one byte more", a64k + "b",
+         a64k + "\r\n<Respuesta cortada: se omitieron 1 de 65537 bytes>"},
+        // The limit falls inside the two bytes of an é: it goes whole to the part left out.
+        {"cut inside a character", std::string(kMaximoRespuestaLog - 1, 'a') + e_acento + "z",
+         std::string(kMaximoRespuestaLog - 1, 'a') +
+             "\r\n<Respuesta cortada: se omitieron 3 de 65538 bytes>"},
+        {"character just before the limit",
+         std::string(kMaximoRespuestaLog - 2, 'a') + e_acento + "z",
+         std::string(kMaximoRespuestaLog - 2, 'a') + "\xE9" +
+             "\r\n<Respuesta cortada: se omitieron 1 de 65537 bytes>"},
+    };
+    for (const auto& c : casos) {
+        std::string log = "Request done, StatusCode 200\r\n";
+        agregar_respuesta_log(log, c.respuesta);
+        EXPECT_EQ(log, "Request done, StatusCode 200\r\n" + c.esperado) << c.nombre;
+    }
+}
+
+// A 2 MB answer leaves an entry of about 64 KiB in the file.
+TEST_F(IntercambioPrueba, ALargeAnswerLeavesA64KiBEntry) {
+    sim.control("grande", "tamano=2000000\n");
+    campos.proveedor = "PLEMSI";
+    log_rest = "Enviar FACTURA PL1\r\n";
+    cuerpo = documento_plemsi(1);
+    ASSERT_EQ(pedir(clientes->HttpRest1, sim.url("/api/billing/invoice")), 200);
+    EXPECT_EQ(clientes->HttpRest1.respuesta().size(), 2000000u);
+
+    CarpetaTemporal instalacion;
+    std::filesystem::create_directories(instalacion / "Facturacion");
+    agregar_log_rest(instalacion.ruta().string(), log_rest, FormatoRegional{}, RelojFijo{});
+    const auto tamano = std::filesystem::file_size(instalacion / "Facturacion" / "LOGREST.TXT");
+    EXPECT_GT(tamano, kMaximoRespuestaLog);
+    EXPECT_LT(tamano, kMaximoRespuestaLog + 2000);
+    EXPECT_TRUE(log_rest.ends_with("\r\n<Respuesta cortada: se omitieron " +
+                                   std::to_string(2000000 - kMaximoRespuestaLog) +
+                                   " de 2000000 bytes>"))
+        << log_rest.substr(log_rest.size() - 200);
+}
+
 // Known credentials go through every path a request can take; none of them is in the file.
 class SecretosEnElLog : public IntercambioPrueba {
 protected:

@@ -95,13 +95,21 @@ TEST_F(Respuestas, SlowAnswerEndsAtTheTimeOut) {
     const auto duracion = std::chrono::steady_clock::now() - inicio;
     EXPECT_EQ(estado, 0);
     EXPECT_LT(duracion, std::chrono::milliseconds(3000));
-    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos) << log_rest;
+    EXPECT_EQ(clientes->HttpRest1.texto_error(),
+              "Tiempo de espera agotado: el proveedor no respondi\xF3 en 1 s");
+    EXPECT_TRUE(
+        termina_con("\r\nRequest failed: Error: Tiempo de espera agotado: el proveedor no "
+                    "respondi\xF3 en 1 s - 0 "))
+        << log_rest;
 }
 
 TEST_F(Respuestas, ConnectionClosedMidAnswerIsNoUsableAnswer) {
     sim.control("cortada");
     EXPECT_EQ(enviar_dispapeles(205), -1);
-    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos) << log_rest;
+    EXPECT_NE(
+        log_rest.find("\r\nRequest failed: Error: Se cort\xF3 la conexi\xF3n con el servidor ("),
+        std::string::npos)
+        << log_rest;
     EXPECT_TRUE(termina_con(" - 200 OK")) << log_rest;
 }
 
@@ -151,8 +159,37 @@ TEST_F(Respuestas, PlainHttpAddressIsNotUsed) {
     const std::string url = "http://127.0.0.1:" + std::to_string(sim.puerto()) + "/billing/invoice";
     cuerpo = "{}";
     EXPECT_EQ(pedir(clientes->HttpRest1, url), 0);
-    EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos);
+    EXPECT_NE(
+        log_rest.find("\r\nRequest failed: Error: Direcci\xF3n no admitida: solo se usa https"),
+        std::string::npos)
+        << log_rest;
     EXPECT_TRUE(peticiones_nuevas().empty());
+}
+
+TEST_F(Respuestas, NoServerListeningIsNoConnection) {
+    campos.proveedor = "PLEMSI";
+    cuerpo = "{}";
+    EXPECT_EQ(pedir(clientes->HttpRest1, "https://127.0.0.1:1/billing/invoice"), 0);
+    EXPECT_EQ(clientes->HttpRest1.texto_error().rfind(
+                  "Sin conexi\xF3n con el servidor del proveedor (", 0),
+              0u)
+        << clientes->HttpRest1.texto_error();
+}
+
+// The body and the headers go only where the address points: a redirection to another server
+// (here the same simulator under another name, which its certificate covers) is a failure.
+TEST_F(Respuestas, RedirectionToAnotherServerIsRefusedAndNothingIsSentThere) {
+    sim.control("redirige-otro-host");
+    const int estado = enviar_plemsi(307);
+    EXPECT_EQ(estado, 307);
+    EXPECT_TRUE(clientes->HttpRest1.respuesta().empty());
+    EXPECT_EQ(peticiones_nuevas().size(), 1u);
+    EXPECT_EQ(veces(log_rest, "\r\nHeaders:"), 1) << log_rest;
+    EXPECT_TRUE(termina_con(
+        "\r\nRequest failed: Error: Redirecci\xF3n a otro servidor rechazada (https://localhost:" +
+        std::to_string(sim.puerto()) +
+        "/redirigido/api/ubl2.1/billing/invoice) - 307 Temporary Redirect"))
+        << log_rest;
 }
 
 TEST_F(Respuestas, ConnectionIsReusedAndTlsSessionResumedAcrossClients) {

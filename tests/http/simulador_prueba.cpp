@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
+
+#include "tests/support/procesos.h"
 
 namespace fe::prueba {
 namespace {
@@ -103,7 +106,10 @@ ProcesoSimulador::ProcesoSimulador(const std::vector<std::string>& opciones) {
 
 ProcesoSimulador::~ProcesoSimulador() {
     ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    // A simulator that does not stop must not hold the test program until CTest's time-out.
+    if (!esperar_o_matar(pid_, std::chrono::seconds(10)).a_tiempo) {
+        std::cerr << "envio-fe-sim did not stop on SIGTERM within 10 s: killed\n";
+    }
 }
 
 std::string ProcesoSimulador::url(const std::string& ruta) const {

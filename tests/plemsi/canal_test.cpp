@@ -133,10 +133,31 @@ const Escenario kEscenarios[] = {
     {.nombre = "WrongToken",
      .control = "token=otro-token-esperado\n",
      .mensaje = "PL3001: Unauthenticated: the token **** is not valid."},
+    // No answer at all: the message names the cause.
     {.nombre = "TransportFailure",
-     .mensaje = "PL3001: ",
+     .mensaje = "*PL3001: Sin conexión con el servidor del proveedor (",
      .auto_url = "https://127.0.0.1:1/api/ubl2.1/"},
-    {.nombre = "EmptyAddress", .mensaje = "PL3001: ", .auto_url = "-"},
+    {.nombre = "EmptyAddress",
+     .mensaje = "PL3001: La dirección no empieza por http",
+     .auto_url = "-"},
+    {.nombre = "RedirectionToAnotherServer",
+     .control = "escenario=redirige-otro-host\n",
+     .mensaje = "*PL3001: Redirección a otro servidor rechazada (https://localhost:"},
+    // A code the invoice row cannot keep: not stored; the cause and the answer are given.
+    {.nombre = "CodeWithANul",
+     .control = "escenario=cufe-nul\n",
+     .mensaje =
+         "*PL3001: el CUFE recibido contiene un carácter de control (código 0 en la posición "
+         "41) y no se guarda, respuesta: {\"success\":true,"},
+    {.nombre = "CodeWithALineBreak",
+     .control = "escenario=cufe-salto\n",
+     .mensaje =
+         "*PL3001: el CUFE recibido contiene un carácter de control (código 13 en la posición "
+         "49)"},
+    {.nombre = "CodeOf150Characters",
+     .control = "escenario=cufe-largo\n",
+     .mensaje = "*PL3001: el CUFE recibido tiene 150 caracteres, más de los 100 que admite "
+                "la factura, y no se guarda, respuesta: "},
     // Joined unchanged: the path runs into the address's last segment, which the service lacks.
     {.nombre = "AddressWithoutTheFinalSlash",
      .mensaje = "PL3001: Not found",

@@ -16,16 +16,21 @@ TEST(Servidores, LineasDelArchivo) {
     const std::string largo(300, 'x');
     const std::pair<std::string, Lista> casos[] = {
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a"}},  // no final line end: b is lost
+        // The last line without its line end is an entry too.
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"uno\rdos\rtres\r", {"uno", "os", "res"}},  // the byte after a CR is dropped
         {"a\r", {"a"}},
         {"", {}},
         {"\n", {""}},
-        {"sin fin", {}},
+        {"sin fin", {"sin fin"}},
+        {"/srv/erp", {"/srv/erp"}},
         {"localhost:/srv/erp\r\n192.168.1.2:C:\\ERP\r\n",
          {"localhost:/srv/erp", "192.168.1.2:C:\\ERP"}},
         {largo + "\r\nb\r\n", {std::string(255, 'x'), "b"}},
+        {"b\r\n" + largo, {"b", std::string(255, 'x')}},
         {std::string("a\0b\nc\n", 6), {"a", "c"}},  // the entry ends at a zero byte
     };
     CarpetaTemporal dir;

@@ -74,6 +74,10 @@ Respuesta Factura1::factura(const Peticion& p) {
         !credencial_valida(p.control.clave, texto_de(*cuerpo, "contrasena"))) {
         return error_documento("Usuario o contrasena invalidos");
     }
+    if (p.escenario == "eco-clave") {
+        return error_documento("La clave " + texto_de(*cuerpo, "contrasena") + " del usuario " +
+                               texto_de(*cuerpo, "usuario") + " esta vencida");
+    }
     const auto xml = decodificar_base64(texto_de(*cuerpo, "base64doc"));
     if (!xml || xml->empty()) {
         return error_documento("base64doc no es un texto base64 valido");
@@ -150,6 +154,10 @@ Respuesta Factura1::adjunto(const Peticion& p) {
     }
     if (p.escenario == "rechazo") {
         return factura1(200, {{"Error", "El adjunto no pudo ser asociado a la factura"}});
+    }
+    if (p.escenario == "eco-clave") {
+        return factura1(
+            200, {{"Error", "La clave " + p.control.clave.value_or("") + " no permite adjuntos"}});
     }
     const auto archivo = decodificar_base64(texto_de(*cuerpo, "base64"));
     if (!archivo || archivo->empty()) {

@@ -35,8 +35,8 @@ Serves the providers' HTTPS services on 127.0.0.1 and prints "PORT <n>" once it 
 Scenarios: acepta, sin-blancos, con-blanco, existente, existente-02, intermitencia, rechazo-99,
 rechazo-99-sin-descripcion, error-texto, auth-rechazada, sin-token, rechazo, sin-estado,
 sin-cufe, error-mensaje, estado-401, estado-401-binario, estado-422, estado-422-errores,
-estado-500, estado-502, estado-502-mensaje, lento, cortada, gzip, redirige, pdf, grande,
-cude-vacio.
+estado-500, estado-502, estado-502-mensaje, lento, cortada, gzip, redirige, redirige-otro-host,
+pdf, grande, cude-vacio, cufe-nul, cufe-salto, cufe-largo, eco-clave.
 Stops cleanly on SIGTERM or SIGINT.
 )";
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         int senal = 0;
         sigwait(&senales, &senal);
         simulador.parar();
-        servidor.stop();
+        servidor.parar();
     });
     servidor.listen_after_bind();
     if (vigilante.joinable()) {

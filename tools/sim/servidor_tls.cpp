@@ -96,6 +96,14 @@ const std::string& ServidorTls::peticion_en_curso() {
     return flujo_actual != nullptr ? flujo_actual->captura : vacia;
 }
 
+void ServidorTls::parar() {
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock != INVALID_SOCKET) {
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+    }
+}
+
 bool ServidorTls::process_and_close_socket(socket_t sock) {
     timeval limite{kTiempoLecturaS, 0};
     ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);

@@ -17,6 +17,11 @@ public:
     // The bytes of the request being handled, for a handler running on the connection's thread.
     static const std::string& peticion_en_curso();
 
+    // Closes the listening socket, so that listen_after_bind returns, whether or not it has begun:
+    // httplib's stop() does nothing before listen_after_bind has marked the server running, and a
+    // SIGTERM that comes right after the "PORT" line would then leave the process serving forever.
+    void parar();
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     // False once stop() has closed the listening socket; is_running() stays true until every

@@ -62,6 +62,31 @@ void escribir_grande(long long tamano, httplib::Response& res) {
         });
 }
 
+// The accepted answer with its code (96 hexadecimal characters, wherever it appears) spoiled the
+// way the scenario says, written raw: a NUL or a line break inside, or 54 characters more.
+std::string alterar_codigo(const std::string& cuerpo, const std::string& escenario) {
+    static const std::regex codigo("[0-9a-f]{96}");
+    std::smatch m;
+    if (!std::regex_search(cuerpo, m, codigo)) {
+        return cuerpo;
+    }
+    const std::string original = m.str();
+    std::string alterado = original;
+    if (escenario == "cufe-nul") {
+        alterado.insert(40, 1, '\0');
+    } else if (escenario == "cufe-salto") {
+        alterado.insert(48, "\r\n");
+    } else {
+        alterado += original.substr(0, 54);
+    }
+    std::string r = cuerpo;
+    for (auto p = r.find(original); p != std::string::npos;
+         p = r.find(original, p + alterado.size())) {
+        r.replace(p, original.size(), alterado);
+    }
+    return r;
+}
+
 bool escenario_conocido(const std::string& e) {
     static const std::set<std::string> conocidos = {"acepta",
                                                     "redirige",
@@ -92,7 +117,12 @@ bool escenario_conocido(const std::string& e) {
                                                     "sin-estado",
                                                     "con-blanco",
                                                     "sin-fecha",
-                                                    "cude-vacio"};
+                                                    "cude-vacio",
+                                                    "redirige-otro-host",
+                                                    "cufe-nul",
+                                                    "cufe-salto",
+                                                    "cufe-largo",
+                                                    "eco-clave"};
     return conocidos.count(e) > 0;
 }
 
@@ -186,6 +216,15 @@ void Simulador::atender(const httplib::Request& req, httplib::Response& res) {
         escribir(r, res);
         return;
     }
+    if (escenario == "redirige-otro-host" && !redirigida) {
+        // The same server under another name, which its certificate also covers: a client that
+        // followed would hand it the body and the headers.
+        Respuesta r{307, "", "text/plain"};
+        r.cabeceras.emplace_back("Location", "https://localhost:" + std::to_string(req.local_port) +
+                                                 std::string(kPrefijoRedirigido) + req.path);
+        escribir(r, res);
+        return;
+    }
     if (escenario == "lento") {
         esperar(control.demora);
     }
@@ -198,6 +237,9 @@ void Simulador::atender(const httplib::Request& req, httplib::Response& res) {
         r = std::move(*fija);
     } else {
         r = responder(servicio, Peticion{req, control, escenario});
+    }
+    if (escenario.rfind("cufe-", 0) == 0) {
+        r.cuerpo = alterar_codigo(r.cuerpo, escenario);
     }
     if (escenario == "gzip") {
         r.cuerpo = comprimir_gzip(r.cuerpo);

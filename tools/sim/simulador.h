@@ -22,6 +22,9 @@ namespace fe::sim {
 // For every service:
 //   acepta          the service's own checks and answers (see factura1.h, dispapeles.h, plemsi.h)
 //   redirige        307 to "/redirigido" + the path, which then answers normally
+//   redirige-otro-host  307 to the same path under "https://localhost:<port>/redirigido"
+//   cufe-nul, cufe-salto, cufe-largo  accepted, the code written raw with a NUL or a CR LF inside,
+//                   or 150 characters long (the simulator remembers the code it issued)
 //   lento           the answer waits `demora` seconds
 //   gzip            the answer is sent gzip-compressed
 //   cortada         the connection is closed halfway through the answer
@@ -38,6 +41,8 @@ namespace fe::sim {
 //   intermitencia   StatusCode "666";  rechazo-99: "99" with a descripcion holding &quot;
 //   rechazo-99-sin-descripcion;  error-texto: an error text;  sin-cufe: "00" with an empty cufe
 //   sin-blancos     accepted, the keys written without blanks around the colon
+// FACTURA1 invoice and attachment:  eco-clave: refused with a text that echoes the password
+//   (the invoice's "contrasena"; for the attachment, the password the control expects)
 // FACTURA1 attachment:  rechazo: an "Error" text
 // DISPAPELES:  rechazo (estadoProceso 0 with descripcionMensaje entries), sin-estado, sin-cufe,
 //   con-blanco (accepted, "estadoProceso": 1), sin-fecha (accepted, no FecFac/HorFac markers)
