@@ -31,6 +31,7 @@ public:
 
     Tfdm& fdm() { return fdm_; }
     Tfremesa& fremesa() { return fremesa_; }
+    Envio& envio() { return envio_; }
 
 private:
     Aplicacion(Argumentos argumentos, std::optional<Canales> canales, std::ostream& salida_error);

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <exception>
 
+#include "services/db/error.h"
 #include "services/rutas.h"
 #include "services/servidores.h"
 #include "services/text/codigo.h"
@@ -97,6 +98,7 @@ void Tfremesa::FormActivate() {
     Cia->setText(QString::fromStdString(argumentos_.parametro(4)));
 
     const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
+    reingresar_ = !conectado;
     if (conectado) {
         campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
         // The sign-in connects synchronously: the state has settled here. The sixth parameter
@@ -172,6 +174,7 @@ void Tfremesa::SpeedButton3Click() {
     if (ocupado_ || envio_ == nullptr) {
         return;
     }
+    hubo_envio_ = true;
     ejecutar([this] { envio_->SpeedButton3Click(datos_envio()); });
 }
 
@@ -180,6 +183,13 @@ void Tfremesa::SpeedButton2Click() {
 }
 
 void Tfremesa::Timer1Timer() {
+    if (reingresar_ && !ocupado_) {
+        // The unattended start's own sign-in data are still in the fields.
+        if (!ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
+            return;
+        }
+        reingresar_ = false;
+    }
     SpeedButton3Click();
 }
 
@@ -201,6 +211,13 @@ bool Tfremesa::ejecutar(Accion&& accion) {
     bool bien = true;
     try {
         accion();
+    } catch (const db::Error& e) {
+        bien = false;
+        hubo_error_ = true;
+        if (desatendido() && e.tipo() == db::TipoError::conexion) {
+            reingresar_ = true;
+        }
+        cuadros_.error_estandar(e.what());
     } catch (const std::exception& e) {
         bien = false;
         hubo_error_ = true;
@@ -212,6 +229,10 @@ bool Tfremesa::ejecutar(Accion&& accion) {
     }
     cuadros_.registro(nullptr);
     ocupado_ = false;
+    if (!bien && desatendido() && !argumentos_.una_vez) {
+        // Nobody is there to start the next run: the repetition goes on after any error.
+        Timer1->start();
+    }
     if (cierre_pendiente_) {
         cierre_pendiente_ = false;
         close();

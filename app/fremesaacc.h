@@ -41,6 +41,8 @@ public:
     CamposVentana& campos() { return campos_; }
     // True once an error has escaped a sign-in or a run (the exit status of --once).
     bool hubo_error() const { return hubo_error_; }
+    // True once a run has started.
+    bool hubo_envio() const { return hubo_envio_; }
 
     // Ui
     void message_box(const std::string& texto) override;
@@ -84,6 +86,7 @@ private:
     void SpeedButton2Click();
     void Timer1Timer();
 
+    bool desatendido() const { return !argumentos_.parametro(5).empty(); }
     DatosIngreso datos_ingreso() const;
     DatosEnvio datos_envio() const;
     // Runs a sign-in or a run: errors that escape it go to the standard error box.
@@ -102,6 +105,9 @@ private:
     bool activado_ = false;
     bool mostrado_ = false;
     bool hubo_error_ = false;
+    bool hubo_envio_ = false;
+    // Started unattended, the connection was lost (or never made): the next tick signs in again.
+    bool reingresar_ = false;
 
     QLabel* Panel2 = nullptr;
     QLabel* Label2 = nullptr;

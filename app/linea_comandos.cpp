@@ -51,8 +51,13 @@ std::string texto_ayuda() {
            "\n"
            "Opciones:\n"
            "  --once     termina el programa despu\u00e9s del ingreso y el env\u00edo "
-           "desatendidos; el\n"
-           "             estado de salida es 1 cuando un error termin\u00f3 alguno de los dos\n"
+           "desatendidos y\n"
+           "             escribe una l\u00ednea de resumen (enviadas, rechazadas, omitidas, "
+           "pendientes).\n"
+           "             Estado de salida: 0 si nada de lo intentado fall\u00f3; 1 si un error "
+           "termin\u00f3\n"
+           "             el ingreso o el env\u00edo; 3 si quedan facturas pendientes con "
+           "errores\n"
            "  --help     muestra esta ayuda y termina\n"
            "  --version  muestra la versi\u00f3n y termina\n"
            "  --         fin de las opciones: lo que sigue es posicional\n"
@@ -60,7 +65,17 @@ std::string texto_ayuda() {
            "Sin pantalla (ni DISPLAY ni WAYLAND_DISPLAY) el programa trabaja sin ventana visible "
            "y\n"
            "escribe sus mensajes en la salida de errores en lugar de mostrar cuadros.\n"
-           "El registro es /etc/ordal/registro.ini, o el archivo que nombre ORDAL_REGISTRO.\n";
+           "El registro es /etc/ordal/registro.ini, o el archivo que nombre ORDAL_REGISTRO.\n"
+           "\n"
+           "Con la CLAVE vac\u00eda (\"\") el ingreso desatendido la toma de la variable de "
+           "entorno\n"
+           "ENVIO_FE_CLAVE o de la primera l\u00ednea del archivo que nombra "
+           "ENVIO_FE_CLAVE_ARCHIVO,\n"
+           "que otros usuarios no deben poder leer: la l\u00ednea de comandos la ve todo el "
+           "equipo.\n"
+           "SIGTERM o SIGINT: termina la factura en curso, cierra las conexiones y sale; una "
+           "segunda\n"
+           "se\u00f1al sale de inmediato.\n";
 }
 
 }  // namespace fe

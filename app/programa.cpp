@@ -1,16 +1,23 @@
 #include "app/programa.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <iostream>
 
 #include "app/aplicacion.h"
+#include "app/clave_servicio.h"
 #include "app/linea_comandos.h"
 #include "app/plataforma.h"
+#include "app/senales.h"
+#include "run/resumen.h"
 
 namespace fe {
 
 int programa(int argc, char** argv) {
-    const Argumentos argumentos = leer_argumentos(argc, argv);
+    // First of all, before the database client or Qt start threads of their own.
+    VigilanteSenales::bloquear();
+
+    Argumentos argumentos = leer_argumentos(argc, argv);
     if (!argumentos.opcion_desconocida.empty()) {
         std::cerr << "envio-fe: opci\u00f3n desconocida: " << argumentos.opcion_desconocida
                   << "\n\n"
@@ -25,6 +32,12 @@ int programa(int argc, char** argv) {
         std::cout << "envio-fe " FE_VERSION "\n";
         return 0;
     }
+    try {
+        completar_clave(argumentos);
+    } catch (const ErrorClave& e) {
+        std::cerr << "envio-fe: error: " << e.what() << "\n";
+        return kSalidaError;
+    }
 
     elegir_plataforma();
     silenciar_avisos_qt();
@@ -37,11 +50,27 @@ int programa(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(FE_VERSION));
 
     Aplicacion programa(argumentos);
+    // The invoice in hand is finished and the window closed, which ends the program, once the
+    // run (if one is going) has returned.
+    VigilanteSenales vigilante([&programa](int) {
+        programa.envio().pedir_parada();
+        QMetaObject::invokeMethod(
+            &programa.fremesa(), [&programa] { programa.fremesa().close(); }, Qt::QueuedConnection);
+    });
     programa.fremesa().show();
     programa.fremesa().activateWindow();
     const int estado = QApplication::exec();
-    if (argumentos.una_vez && programa.fremesa().hubo_error()) {
-        return 1;
+    if (!argumentos.una_vez) {
+        return estado;
+    }
+    if (programa.fremesa().hubo_envio()) {
+        std::cout << linea_resumen(programa.envio().resumen()) << std::endl;
+    }
+    if (programa.fremesa().hubo_error()) {
+        return kSalidaError;
+    }
+    if (!programa.envio().resumen().sin_fallos()) {
+        return kSalidaPendientes;
     }
     return estado;
 }

@@ -9,6 +9,9 @@
 
 namespace fe {
 
+class DiarioCufe;
+class ReservaFactura;
+
 // One row of the run's selection.
 struct FilaSeleccion {
     std::string fact_id;  // as text
@@ -34,6 +37,13 @@ struct ContextoCanal {
     CamposVentana& campos;
     Tfdm& fdm;
     db::ResultSet& CBorrar;  // left open on the authorization row; the channel reuses it
+
+    // What the store step (channels/comun/guardar.h) takes from the run: the invoice's row lock,
+    // the CUFE journal and the channel's name. A context without them (a channel tested alone)
+    // stores in a transaction of its own and journals under the installation folder.
+    ReservaFactura* reserva = nullptr;
+    DiarioCufe* diario = nullptr;
+    const char* canal = nullptr;
 };
 
 // A provider channel. It loads the invoice itself, builds and sends its document, writes its

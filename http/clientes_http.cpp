@@ -55,8 +55,10 @@ ClientesHttp::ClientesHttp(CamposVentana& campos, TablaCabeceras cabeceras, Ajus
 PeticionHecha ClientesHttp::enviar(TSslHttpRest& cliente, const std::string& url,
                                    const std::string& primera_linea, const std::string& cuerpo) {
     log_rest_ = primera_linea + "\r\n";
+    error_ = 0;
     PeticionHecha hecha;
     hecha.estado = cliente.RestRequest("POST", url, true, cuerpo);
+    vigia.registrar(url, error_);
     hecha.log_rest = std::move(log_rest_);
     log_rest_.clear();
     return hecha;
@@ -91,10 +93,12 @@ void ClientesHttp::HttpRest2HttpRestProg(int, const std::string& texto) {
 }
 
 void ClientesHttp::HttpRest1RequestDone(int, int error) {
+    error_ = error;
     agregar_fin_log(log_rest_, HttpRest1, error);
 }
 
 void ClientesHttp::HttpRest2RequestDone(int, int error) {
+    error_ = error;
     agregar_fin_log(log_rest_, HttpRest2, error);
 }
 

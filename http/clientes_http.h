@@ -5,6 +5,7 @@
 
 #include "http/cabeceras_proveedor.h"
 #include "http/tsslhttprest.h"
+#include "http/vigia_transporte.h"
 #include "services/ajustes.h"
 #include "services/campos_ventana.h"
 
@@ -36,6 +37,9 @@ public:
 
     TSslHttpRest HttpRest1;  // every request except a sign-in
     TSslHttpRest HttpRest2;  // the sign-in of a provider that asks for one first
+    // Every request of enviar is counted here, so that the run can pass over an address that
+    // stopped answering.
+    VigiaTransporte vigia;
 
     // Posts the body (WIN1252 text; sent UTF-8 encoded) through one of the two clients. The log
     // entry starts with primera_linea and CR LF; it is returned, not written.
@@ -55,6 +59,7 @@ private:
     CamposVentana& campos_;
     TablaCabeceras cabeceras_;
     std::string log_rest_;  // the entry of the request under way
+    int error_ = 0;         // the libcurl code RequestDone gave for it
 };
 
 }  // namespace fe

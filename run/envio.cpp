@@ -1,6 +1,12 @@
 #include "run/envio.h"
 
-#include "run/regla_canal.h"
+#include <new>
+#include <optional>
+
+#include "channels/comun/guardar.h"
+#include "channels/comun/reserva.h"
+#include "run/recuperar_diario.h"
+#include "services/db/error.h"
 
 namespace fe {
 namespace {
@@ -15,37 +21,54 @@ constexpr const char* kSeleccion =
     "AND f.fact_fecha >= ? AND f.fact_fecha <= ?";
 
 // The range bounds are texts in the ERP; they are compared as integers, and a bound (or an invoice
-// number) that is not one makes the database refuse the lookup, which ends the run.
+// number) that is not one makes the database refuse the lookup: an error of that invoice.
 constexpr const char* kAutorizacion =
     "SELECT AUTO_TOKENEMP, AUTO_TOKENPSW, AUTO_VALPREVIA, AUTO_ARCHFE, AUTO_URL "
     "FROM AUTORIZACIONES WHERE PREF_PRE = ? "
     "AND CAST(? AS BIGINT) BETWEEN CAST(AUTO_INICIAL AS BIGINT) AND CAST(AUTO_FINAL AS BIGINT)";
 
+constexpr const char* kQuedaPendiente = "; la factura queda pendiente";
+
 }  // namespace
 
-Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales)
-    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(canales) {}
+Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
+             VigiaTransporte* vigia)
+    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(canales), vigia_(vigia) {}
 
 void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     fdm_.modo_envio = true;
     campos_.usuario_actual = datos.usuario;
     Timer1_.apagar();
+    resumen_ = ResumenEnvio{};
+    if (vigia_ != nullptr) {
+        vigia_->reiniciar();
+    }
+
+    DiarioCufe diario(ruta_diario(fdm_.diraplicacion()));
+    const Recuperacion recuperacion = recuperar_diario(fdm_, diario);
+    resumen_.enviadas = recuperacion.guardadas;
+    resumen_.rechazadas = recuperacion.fallidas;
 
     seleccionar(datos);
+    resumen_.pendientes = static_cast<int>(CImprmasiva.cantidad());
     for (CImprmasiva.primero(); !CImprmasiva.fin(); CImprmasiva.siguiente()) {
+        if (parada_pedida()) {
+            resumen_.detenida = true;
+            break;
+        }
         FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
                            CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};
 
         ui_.show_progress("Enviando factura " + fila.pref_pre + fila.fact_numero + " ...");
         ui_.process_messages();
 
-        Autorizacion autorizacion = buscar_autorizacion(fila);
-        despachar(fila, autorizacion);
+        tratar(fila, diario);
 
         ui_.hide_progress();
         ui_.process_messages();
     }
 
+    resumen_.terminada = true;
     Timer1_.encender();
 }
 
@@ -63,33 +86,152 @@ Autorizacion Envio::buscar_autorizacion(const FilaSeleccion& fila) {
                         CBorrar.campo(4).texto()};
 }
 
-void Envio::despachar(const FilaSeleccion& fila, const Autorizacion& autorizacion) {
-    switch (regla_canal(autorizacion)) {
+Canal* Envio::canal_de(Proveedor proveedor) const {
+    switch (proveedor) {
         case Proveedor::hka:
-            ui_.set_top_caption("Enviando factura " + fila.pref_pre + fila.fact_numero + "...");
-            entregar(canales_.hka, fila, autorizacion);
-            break;
+            return canales_.hka;
         case Proveedor::factura1:
-            entregar(canales_.factura1, fila, autorizacion);
-            break;
+            return canales_.factura1;
         case Proveedor::dispapeles:
-            entregar(canales_.dispapeles, fila, autorizacion);
-            break;
+            return canales_.dispapeles;
         case Proveedor::plemsi:
-            entregar(canales_.plemsi, fila, autorizacion);
-            break;
+            return canales_.plemsi;
         case Proveedor::ninguno:
-            // Passed over silently: the invoice stays pending for the next run.
             break;
+    }
+    return nullptr;
+}
+
+// One invoice, from its authorization to its channel's last step. What goes wrong here belongs to
+// this invoice, except a lost connection, which ends the run.
+void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
+    const std::string factura = fila.pref_pre + fila.fact_numero;
+    Proveedor proveedor = Proveedor::ninguno;
+    try {
+        const Autorizacion autorizacion = buscar_autorizacion(fila);
+        proveedor = regla_canal(autorizacion);
+        Canal* canal = canal_de(proveedor);
+        if (canal == nullptr) {
+            // Passed over silently: the invoice stays pending for the next run.
+            ++resumen_.omitidas;
+            return;
+        }
+        // A provider that stopped answering in this run was named once already.
+        if (proveedor != Proveedor::hka && vigia_ != nullptr &&
+            vigia_->caida(autorizacion.AUTO_URL)) {
+            ++resumen_.omitidas;
+            return;
+        }
+        if (proveedor == Proveedor::hka) {
+            ui_.set_top_caption("Enviando factura " + fila.pref_pre + fila.fact_numero + "...");
+        }
+        entregar(proveedor, canal, fila, autorizacion, diario);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const db::Error& e) {
+        if (e.tipo() == db::TipoError::conexion) {
+            throw;
+        }
+        ++resumen_.rechazadas;
+        fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
+    } catch (const std::exception& e) {
+        ++resumen_.rechazadas;
+        fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
+    }
+    if (proveedor != Proveedor::hka) {
+        avisar_caidas(nombre_proveedor(proveedor));
     }
 }
 
-void Envio::entregar(Canal* canal, const FilaSeleccion& fila, const Autorizacion& autorizacion) {
-    if (canal == nullptr) {
+void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fila,
+                     const Autorizacion& autorizacion, DiarioCufe& diario) {
+    const std::string factura = fila.pref_pre + fila.fact_numero;
+    // Held from here, before the channel's first request, until its code is stored; released
+    // (rolled back) when the channel ends without storing one.
+    ReservaFactura reserva(fdm_.Norvia, fila.fact_id);
+    switch (reserva.estado()) {
+        case ReservaFactura::Estado::reservada:
+            break;
+        case ReservaFactura::Estado::ocupada:
+            ++resumen_.omitidas;
+            fdm_.mensaje_FE(factura +
+                            ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
+                            "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
+            return;
+        case ReservaFactura::Estado::con_cufe:
+            ++resumen_.omitidas;
+            --resumen_.pendientes;
+            fdm_.mensaje_FE(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
+                            " en otra conexi\xF3n; no se env\xED"
+                            "a");
+            return;
+        case ReservaFactura::Estado::no_existe:
+            ++resumen_.omitidas;
+            --resumen_.pendientes;
+            fdm_.mensaje_FE(factura +
+                            ": la factura ya no existe; no se env\xED"
+                            "a");
+            return;
+    }
+
+    if (const std::optional<EntradaDiario> entrada = diario.buscar(fila.fact_id)) {
+        // The provider gave its code in an earlier exchange that did not reach the database: the
+        // code is stored now, and the provider is not asked again.
+        std::string actual;
+        const DestinoEntrada destino =
+            guardar_entrada(fdm_.Norvia, diario, *entrada, &reserva, actual);
+        --resumen_.pendientes;
+        if (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) {
+            ++resumen_.enviadas;
+            fdm_.mensaje_FE(factura + ": CUFE " + entrada->codigo.cufe + " de " + entrada->canal +
+                            " recuperado del diario y guardado; no se env\xED"
+                            "a de nuevo");
+        } else {
+            ++resumen_.omitidas;
+            fdm_.mensaje_FE(factura + ": la factura ya tiene el CUFE " + actual +
+                            "; se descarta del diario el CUFE " + entrada->codigo.cufe);
+        }
         return;
     }
-    ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar};
-    canal->enviar(contexto);
+
+    const long avisos = fdm_.avisos_dados();
+    ContextoCanal contexto{fila,    autorizacion, campos_, fdm_,
+                           CBorrar, &reserva,     &diario, nombre_proveedor(proveedor)};
+    try {
+        canal->enviar(contexto);
+    } catch (const std::exception& e) {
+        if (!reserva.guardada() || dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+            throw;
+        }
+        // Its code is stored: what failed afterwards (an attachment, say) is reported, and the
+        // invoice counts as sent.
+        ++resumen_.enviadas;
+        --resumen_.pendientes;
+        if (const auto* error = dynamic_cast<const db::Error*>(&e);
+            error != nullptr && error->tipo() == db::TipoError::conexion) {
+            throw;
+        }
+        fdm_.mensaje_FE(factura + ": " + e.what());
+        return;
+    }
+    if (reserva.guardada()) {
+        ++resumen_.enviadas;
+        --resumen_.pendientes;
+    } else if (fdm_.avisos_dados() != avisos) {
+        ++resumen_.rechazadas;
+    }
+}
+
+void Envio::avisar_caidas(const char* canal) {
+    if (vigia_ == nullptr) {
+        return;
+    }
+    for (const VigiaTransporte::Caida& caida : vigia_->nuevas_caidas()) {
+        fdm_.mensaje_FE("Sin respuesta de " + caida.direccion + " (" + caida.causa + ") en " +
+                        std::to_string(VigiaTransporte::kFallosSeguidos) +
+                        " intentos seguidos: las dem\xE1s facturas de " + canal +
+                        " para esa direcci\xF3n quedan pendientes hasta el pr\xF3ximo env\xEDo");
+    }
 }
 
 }  // namespace fe

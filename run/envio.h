@@ -1,8 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "channels/canal.h"
+#include "channels/comun/diario.h"
+#include "http/vigia_transporte.h"
+#include "run/regla_canal.h"
+#include "run/resumen.h"
 #include "services/campos_ventana.h"
 #include "services/db/resultset.h"
 #include "services/dm.h"
@@ -27,29 +32,50 @@ struct DatosEnvio {
     std::string usuario;
 };
 
-// The send run: selects the pending invoices of the date range, looks up each one's numbering
-// authorization and hands it to the channel that the authorization names. Errors it does not
-// expect (database errors, a number that is not an integer) are not caught: they end the run with
-// Timer1 left off.
+// The send run: stores first the codes its CUFE journal still holds, then selects the pending
+// invoices of the date range, looks up each one's numbering authorization and hands it to the
+// channel that the authorization names, holding the invoice's row lock meanwhile.
+//
+// An error that belongs to one invoice (its data, its document, its update) is reported with the
+// invoice's prefix and number; the invoice stays pending and the run goes on. Errors of the
+// connection, and errors of the selection itself, end the run: they are thrown with Timer1 left
+// off.
 class Envio {
 public:
-    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales);
+    // vigia: the HTTPS clients' record of addresses that stopped answering; null when the
+    // channels make no requests of their own (tests).
+    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
+          VigiaTransporte* vigia = nullptr);
     Envio(const Envio&) = delete;
     Envio& operator=(const Envio&) = delete;
 
     void SpeedButton3Click(const DatosEnvio& datos);
 
+    // The invoice in hand is finished (its exchange and its update) and no other is started, now
+    // and in any later run. Safe to call from another thread or a signal's watcher.
+    void pedir_parada() { parada_.store(true); }
+    bool parada_pedida() const { return parada_.load(); }
+
+    // The last run's counts.
+    const ResumenEnvio& resumen() const { return resumen_; }
+
 private:
     void seleccionar(const DatosEnvio& datos);
     Autorizacion buscar_autorizacion(const FilaSeleccion& fila);
-    void despachar(const FilaSeleccion& fila, const Autorizacion& autorizacion);
-    void entregar(Canal* canal, const FilaSeleccion& fila, const Autorizacion& autorizacion);
+    void tratar(const FilaSeleccion& fila, DiarioCufe& diario);
+    void entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fila,
+                  const Autorizacion& autorizacion, DiarioCufe& diario);
+    void avisar_caidas(const char* canal);
+    Canal* canal_de(Proveedor proveedor) const;
 
     Tfdm& fdm_;
     CamposVentana& campos_;
     Ui& ui_;
     Temporizador& Timer1_;
     Canales canales_;
+    VigiaTransporte* vigia_;
+    std::atomic<bool> parada_{false};
+    ResumenEnvio resumen_;
 
     db::ResultSet CImprmasiva;
     db::ResultSet CBorrar;

@@ -19,4 +19,20 @@ Proveedor regla_canal(const Autorizacion& a) {
     return Proveedor::ninguno;
 }
 
+const char* nombre_proveedor(Proveedor proveedor) {
+    switch (proveedor) {
+        case Proveedor::hka:
+            return "HKA";
+        case Proveedor::factura1:
+            return "FACTURA1";
+        case Proveedor::dispapeles:
+            return "DISPAPELES";
+        case Proveedor::plemsi:
+            return "PLEMSI";
+        case Proveedor::ninguno:
+            break;
+    }
+    return "";
+}
+
 }  // namespace fe

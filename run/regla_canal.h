@@ -11,4 +11,7 @@ enum class Proveedor { ninguno, hka, factura1, dispapeles, plemsi };
 // exact name each), so at most one channel takes an invoice.
 Proveedor regla_canal(const Autorizacion& autorizacion);
 
+// The channel's name as AUTO_ARCHFE writes it ("HKA", "FACTURA1", ...); "" for none.
+const char* nombre_proveedor(Proveedor proveedor);
+
 }  // namespace fe

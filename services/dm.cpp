@@ -47,6 +47,7 @@ std::string Tfdm::numero_a_letras(Monto monto) {
 }
 
 void Tfdm::mensaje_FE(const std::string& texto) {
+    ++avisos_;
     if (!modo_envio) {
         ui_.message_box(texto);
         return;
@@ -62,6 +63,7 @@ void Tfdm::mostrar_advertencia(const std::string& texto) {
 }
 
 void Tfdm::escribe_error(const std::string& texto) {
+    ++avisos_;
     agregar_linea_log(carpeta_programa() / "ERRORESREMESA.TXT", texto, ajustes_.regional, reloj_);
 }
 

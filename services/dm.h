@@ -41,6 +41,9 @@ public:
     void mostrar_advertencia(const std::string& texto);
     // escribe_error of the window: a line in ERRORESREMESA.TXT beside the program.
     void escribe_error(const std::string& texto);
+    // How many messages mensaje_FE and escribe_error have given: the run tells from it whether a
+    // channel reported a failure for an invoice.
+    long avisos_dados() const { return avisos_; }
 
     static std::string Htmlencode(const std::string& texto);
     static std::string Htmldecode(const std::string& texto);
@@ -55,6 +58,7 @@ private:
     Ui& ui_;
     Ajustes ajustes_;
     const Reloj& reloj_;
+    long avisos_ = 0;
 };
 
 }  // namespace fe

@@ -1,14 +1,21 @@
 #include "channels/comun/guardar.h"
 
+#include <optional>
+#include <thread>
+
 #include "channels/comun/codigo_valido.h"
+#include "services/db/error.h"
+#include "services/db/resultset.h"
+#include "services/text/fechas.h"
 
 namespace fe {
+namespace {
 
-void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
-    exigir_codigo_valido(codigo);
-    // The statement is made of fixed fragments: only which columns appear varies, never a value.
+// The statement is made of fixed fragments: only which columns appear varies, never a value. It
+// writes only a row still without a CUFE, so that a code never replaces another one.
+std::string sentencia(const CodigoProveedor& codigo, db::Parametros& parametros) {
     std::string sql = "UPDATE FACTURAS SET FACT_CUFE = ?";
-    db::Parametros parametros = {db::texto(codigo.cufe)};
+    parametros = {db::texto(codigo.cufe)};
     if (codigo.fecha_dian) {
         sql += ", FACT_FECHADIAN = ?";
         parametros.push_back(db::texto(*codigo.fecha_dian));
@@ -20,9 +27,155 @@ void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
         sql += ", FACT_ESTADO = ?";
         parametros.push_back(db::entero(*codigo.estado));
     }
-    sql += " WHERE FACT_ID = ?";
-    parametros.push_back(db::texto(contexto.fila.fact_id));
-    contexto.fdm.Norvia.ejecutar(sql, parametros);
+    return sql + " WHERE FACT_ID = ? AND (FACT_CUFE IS NULL OR FACT_CUFE = '')";
+}
+
+// One try of the update: in the reservation's transaction while it holds the lock, else in a
+// transaction of its own that waits a while for the row. The rows written.
+long actualizar(db::Conexion& norvia, ReservaFactura* reserva, const std::string& sql,
+                const db::Parametros& parametros) {
+    if (reserva != nullptr && reserva->activa()) {
+        const long filas = reserva->transaccion().ejecutar(sql, parametros);
+        reserva->transaccion().confirmar();
+        return filas;
+    }
+    db::Transaccion transaccion(norvia, kEsperaBloqueo);
+    const long filas = transaccion.ejecutar(sql, parametros);
+    transaccion.confirmar();
+    return filas;
+}
+
+// The update, tried again while another transaction holds something it needs. A transaction of
+// its own has waited kEsperaBloqueo each time; the reservation's does not wait, so a pause stands
+// in for the wait.
+long actualizar_con_reintentos(db::Conexion& norvia, ReservaFactura* reserva,
+                               const std::string& fact_id, const CodigoProveedor& codigo) {
+    db::Parametros parametros;
+    std::string sql = sentencia(codigo, parametros);
+    parametros.push_back(db::texto(fact_id));
+    for (int intento = 1;; ++intento) {
+        const bool sin_espera = reserva != nullptr && reserva->activa();
+        try {
+            return actualizar(norvia, reserva, sql, parametros);
+        } catch (const db::Error& e) {
+            if (e.tipo() != db::TipoError::bloqueo || intento >= kIntentosGuardado) {
+                throw;
+            }
+        }
+        if (sin_espera) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
+}
+
+// FACT_CUFE of the row; nullopt when there is no row.
+std::optional<std::string> cufe_de(db::Conexion& norvia, const std::string& fact_id) {
+    db::ResultSet fila;
+    fila.abrir(norvia, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = ?", {db::texto(fact_id)});
+    if (fila.fin()) {
+        return std::nullopt;
+    }
+    return fila.campo(0).texto();
+}
+
+// Drops an entry whose fate is settled; a journal that cannot be changed keeps it, and a later
+// run drops it when it finds the invoice holding its code.
+void quitar(DiarioCufe& diario, const EntradaDiario& entrada) {
+    try {
+        diario.quitar(entrada.fact_id, entrada.codigo.cufe);
+    } catch (const ErrorDiario&) {
+    }
+}
+
+std::string momento(Tfdm& fdm) {
+    const FechaHora ahora = fdm.reloj().ahora();
+    return formatear_fecha(ahora.fecha, fdm.ajustes().regional) + " " +
+           formatear_hora(ahora.hora, fdm.ajustes().regional);
+}
+
+}  // namespace
+
+DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
+                               const EntradaDiario& entrada, ReservaFactura* reserva,
+                               std::string& cufe_actual) {
+    long filas = 0;
+    try {
+        filas = actualizar_con_reintentos(norvia, reserva, entrada.fact_id, entrada.codigo);
+    } catch (const db::Error& e) {
+        if (e.tipo() == db::TipoError::conversion || e.tipo() == db::TipoError::restriccion) {
+            // The database will never take this code: keeping it would stop the invoice for good.
+            quitar(diario, entrada);
+            throw db::Error(e.tipo(),
+                            "No se pudo guardar el CUFE " + entrada.codigo.cufe + ": " + e.what());
+        }
+        if (e.tipo() == db::TipoError::bloqueo) {
+            throw db::Error(
+                e.tipo(),
+                "Otra transacci\xF3n mantiene bloqueada la factura; el CUFE " +
+                    entrada.codigo.cufe +
+                    " queda en el diario y se guarda en el pr\xF3ximo env\xEDo: " + e.what());
+        }
+        throw;
+    }
+    DestinoEntrada destino = DestinoEntrada::guardada;
+    cufe_actual = entrada.codigo.cufe;
+    if (filas == 0) {
+        const std::optional<std::string> actual = cufe_de(norvia, entrada.fact_id);
+        cufe_actual = actual.value_or("");
+        destino = !actual                          ? DestinoEntrada::no_existe
+                  : *actual == entrada.codigo.cufe ? DestinoEntrada::ya_estaba
+                                                   : DestinoEntrada::otro_cufe;
+    }
+    if (reserva != nullptr &&
+        (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba)) {
+        reserva->marcar_guardada();
+    }
+    quitar(diario, entrada);
+    return destino;
+}
+
+void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
+    Tfdm& fdm = contexto.fdm;
+    const FilaSeleccion& fila = contexto.fila;
+
+    // 1. A code the column cannot hold as it came (a control character, too long) is refused
+    //    before it is journaled.
+    exigir_codigo_valido(codigo);
+
+    // 2. On disk before the database hears of it.
+    std::optional<DiarioCufe> propio;
+    if (contexto.diario == nullptr) {
+        propio.emplace(ruta_diario(fdm.diraplicacion()));
+    }
+    DiarioCufe& diario = contexto.diario != nullptr ? *contexto.diario : *propio;
+    const EntradaDiario entrada{momento(fdm),
+                                fila.fact_id,
+                                fila.pref_pre,
+                                fila.fact_numero,
+                                contexto.canal != nullptr ? contexto.canal : "",
+                                codigo};
+    try {
+        diario.anotar(entrada);
+    } catch (const ErrorDiario& e) {
+        fdm.mensaje_FE(fila.pref_pre + fila.fact_numero + ": " + e.what() +
+                       "; el CUFE se guarda sin esa copia");
+    }
+
+    // 3. and 4.
+    std::string actual;
+    switch (guardar_entrada(fdm.Norvia, diario, entrada, contexto.reserva, actual)) {
+        case DestinoEntrada::guardada:
+        case DestinoEntrada::ya_estaba:
+            return;
+        case DestinoEntrada::otro_cufe:
+            throw db::Error(db::TipoError::otro, "La factura ya tiene el CUFE " + actual +
+                                                     "; no se guard\xF3 el CUFE recibido " +
+                                                     codigo.cufe);
+        case DestinoEntrada::no_existe:
+            throw db::Error(
+                db::TipoError::otro,
+                "La factura ya no existe; no se guard\xF3 el CUFE recibido " + codigo.cufe);
+    }
 }
 
 }  // namespace fe

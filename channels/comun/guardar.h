@@ -1,23 +1,48 @@
 #pragma once
 
-#include <optional>
+#include <chrono>
 #include <string>
 
 #include "channels/canal.h"
+#include "channels/comun/codigo_proveedor.h"
+#include "channels/comun/diario.h"
+#include "channels/comun/reserva.h"
 
 namespace fe {
 
-// What a provider returned for an accepted invoice, as the invoice row keeps it. The CUFE is
-// always stored; the other columns only when the channel sets them.
-struct CodigoProveedor {
-    std::string cufe;                       // FACT_CUFE
-    std::optional<std::string> fecha_dian;  // FACT_FECHADIAN
-    bool implica = false;                   // FACT_IMPLICA = 'N'
-    std::optional<int> estado;              // FACT_ESTADO
-};
+// How long the update of a row waits for another transaction's lock, and how often it is tried.
+inline constexpr std::chrono::seconds kEsperaBloqueo{3};
+inline constexpr int kIntentosGuardado = 3;
 
 // Stores the provider's code in the context's invoice row (FACT_ID = the selection's fact_id),
-// every value bound, at once in its own transaction. Every channel stores through here.
+// every value bound. Every channel stores through here, in these steps:
+//  1. checks of the code itself;
+//  2. the code is appended to the CUFE journal and flushed to disk; a journal that cannot be
+//     written is reported (mensaje_FE) and the code still goes to the database;
+//  3. the row is updated where it has no CUFE yet, in the invoice's row-lock transaction (its
+//     commit releases the lock) or, without one, in a transaction of its own that waits at most
+//     kEsperaBloqueo for the row; a lock conflict is tried again, kIntentosGuardado times in all;
+//  4. the journal entry is dropped.
+// When the update fails because the row stays locked or the connection is lost, the code stays in
+// the journal for the next run and db::Error is thrown. A code the database refuses (longer than
+// the column, say), an invoice that meanwhile holds another CUFE or no longer exists can never
+// take it: the entry is dropped and db::Error is thrown with the code in its text.
 void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo);
+
+// What became of a journal entry stored again.
+enum class DestinoEntrada {
+    guardada,   // the invoice now holds the code
+    ya_estaba,  // it held that code already
+    otro_cufe,  // it holds another CUFE: the entry can never be stored
+    no_existe,  // the invoice row is gone
+};
+
+// Stores a journal entry in its invoice row, as step 3 above does (in the reservation's
+// transaction when one is given), and drops it from the journal unless the row stayed locked.
+// The CUFE the row holds is left in cufe_actual. Throws db::Error for a row that stays locked, a
+// lost connection, or a code the database refuses (the entry is then dropped).
+DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
+                               const EntradaDiario& entrada, ReservaFactura* reserva,
+                               std::string& cufe_actual);
 
 }  // namespace fe

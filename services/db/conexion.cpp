@@ -34,6 +34,9 @@ void Conexion::conectar() {
 }
 
 void Conexion::desconectar() {
+    if (impl_->enlace) {
+        ++impl_->generacion;
+    }
     impl_->enlace.reset();
     impl_->estado = EstadoConexion::cerrada;
 }

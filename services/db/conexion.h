@@ -51,6 +51,7 @@ public:
 
 private:
     friend class ResultSet;
+    friend class Transaccion;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -15,6 +15,8 @@ struct Conexion::Impl {
     std::map<std::string, std::string> parametros;  // names in lower case
     EstadoConexion estado = EstadoConexion::cerrada;
     std::unique_ptr<fb::Enlace> enlace;  // while open
+    // Counts the attachments dropped, so that a held transaction knows when its own is gone.
+    unsigned long generacion = 0;
 
     // The open attachment; a closed connection connects first, as the ERP's datasets do.
     fb::Enlace& abierto(Conexion& c) {

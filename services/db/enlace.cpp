@@ -104,9 +104,6 @@ public:
     Transaccion& operator=(const Transaccion&) = delete;
 
     Firebird::ITransaction* get() const { return tra_; }
-    Contexto contexto() {
-        return Contexto{enlace_.estado_, enlace_.adjunto_, tra_, enlace_.viajes_};
-    }
 
     void confirmar() {
         ++enlace_.viajes_;
@@ -151,6 +148,10 @@ Enlace::Enlace(const std::string& base, const std::string& usuario, const std::s
 }
 
 Enlace::~Enlace() {
+    // A transaction still held would keep the detach from happening.
+    while (!abiertas_.empty()) {
+        deshacer(abiertas_.back());
+    }
     sentencias_.clear();
     if (adjunto_ != nullptr &&
         !sin_fallar([this](Firebird::CheckStatusWrapper* s) { adjunto_->detach(s); })) {
@@ -187,22 +188,27 @@ long Enlace::ejecutar(std::string_view sql, const Parametros& parametros) {
     Cronometro cronometro(nanos_);
     try {
         Transaccion tra(*this, false);
-        Sentencia& s = preparar(tra.get(), sql);
-        if (es_consulta(s.tipo)) {
-            throw Error(TipoError::uso, "La sentencia devuelve filas: debe abrirse como consulta");
-        }
-        Contexto c = tra.contexto();
-        MensajeEntrada entrada(c, parametros);
-        ++viajes_;
-        s.sentencia->execute(&estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida,
-                             s.salida != nullptr ? s.mensaje.data() : nullptr);
-        ++viajes_;
-        auto filas = static_cast<long>(s.sentencia->getAffectedRecords(&estado_));
+        const long filas = ejecutar_en(tra.get(), sql, parametros);
         tra.confirmar();
         return filas;
     } catch (const FbException& e) {
         lanzar(e, kFalloSentencia);
     }
+}
+
+long Enlace::ejecutar_en(Firebird::ITransaction* tra, std::string_view sql,
+                         const Parametros& parametros) {
+    Sentencia& s = preparar(tra, sql);
+    if (es_consulta(s.tipo)) {
+        throw Error(TipoError::uso, "La sentencia devuelve filas: debe abrirse como consulta");
+    }
+    Contexto c{estado_, adjunto_, tra, viajes_};
+    MensajeEntrada entrada(c, parametros);
+    ++viajes_;
+    s.sentencia->execute(&estado_, tra, entrada.metadatos(), entrada.datos(), s.salida,
+                         s.salida != nullptr ? s.mensaje.data() : nullptr);
+    ++viajes_;
+    return static_cast<long>(s.sentencia->getAffectedRecords(&estado_));
 }
 
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
@@ -232,14 +238,22 @@ void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& par
                        std::shared_ptr<const Descripcion>& descripcion,
                        std::vector<std::vector<Valor>>& filas) {
     Transaccion tra(*this, lectura);
-    Sentencia& s = preparar(tra.get(), sql);
-    Contexto c = tra.contexto();
+    consultar_en(tra.get(), sql, parametros, descripcion, filas);
+    tra.confirmar();
+}
+
+void Enlace::consultar_en(Firebird::ITransaction* tra, std::string_view sql,
+                          const Parametros& parametros,
+                          std::shared_ptr<const Descripcion>& descripcion,
+                          std::vector<std::vector<Valor>>& filas) {
+    Sentencia& s = preparar(tra, sql);
+    Contexto c{estado_, adjunto_, tra, viajes_};
     MensajeEntrada entrada(c, parametros);
     std::vector<std::vector<Valor>> leidas;
     if (es_consulta(s.tipo)) {
         ++viajes_;
-        Firebird::IResultSet* cursor = s.sentencia->openCursor(
-            &estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida, 0);
+        Firebird::IResultSet* cursor = s.sentencia->openCursor(&estado_, tra, entrada.metadatos(),
+                                                               entrada.datos(), s.salida, 0);
         try {
             for (;;) {
                 ++viajes_;
@@ -258,15 +272,84 @@ void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& par
     } else if (s.salida != nullptr) {
         // EXECUTE PROCEDURE with outputs: its one row.
         ++viajes_;
-        s.sentencia->execute(&estado_, tra.get(), entrada.metadatos(), entrada.datos(), s.salida,
+        s.sentencia->execute(&estado_, tra, entrada.metadatos(), entrada.datos(), s.salida,
                              s.mensaje.data());
         leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
     } else {
         throw Error(TipoError::uso, "La sentencia no devuelve filas");
     }
-    tra.confirmar();
     descripcion = s.descripcion;
     filas = std::move(leidas);
+}
+
+Firebird::ITransaction* Enlace::iniciar(std::optional<unsigned> espera_segundos) {
+    Firebird::IXpbBuilder* tpb = nullptr;
+    try {
+        // The builder writes the version byte itself.
+        tpb = util()->getXpbBuilder(&estado_, Firebird::IXpbBuilder::TPB, nullptr, 0);
+        for (unsigned char etiqueta :
+             {isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version}) {
+            tpb->insertTag(&estado_, etiqueta);
+        }
+        if (espera_segundos) {
+            tpb->insertTag(&estado_, isc_tpb_wait);
+            tpb->insertInt(&estado_, isc_tpb_lock_timeout, static_cast<int>(*espera_segundos));
+        } else {
+            tpb->insertTag(&estado_, isc_tpb_nowait);
+        }
+        ++viajes_;
+        Firebird::ITransaction* tra = adjunto_->startTransaction(
+            &estado_, tpb->getBufferLength(&estado_), tpb->getBuffer(&estado_));
+        tpb->dispose();
+        abiertas_.push_back(tra);
+        return tra;
+    } catch (const FbException& e) {
+        if (tpb != nullptr) {
+            tpb->dispose();
+        }
+        lanzar(e, "No se pudo iniciar una transacci\xF3n");
+    }
+}
+
+long Enlace::ejecutar(Firebird::ITransaction* tra, std::string_view sql,
+                      const Parametros& parametros) {
+    Cronometro cronometro(nanos_);
+    try {
+        return ejecutar_en(tra, sql, parametros);
+    } catch (const FbException& e) {
+        lanzar(e, kFalloSentencia);
+    }
+}
+
+void Enlace::consultar(Firebird::ITransaction* tra, std::string_view sql,
+                       const Parametros& parametros,
+                       std::shared_ptr<const Descripcion>& descripcion,
+                       std::vector<std::vector<Valor>>& filas) {
+    Cronometro cronometro(nanos_);
+    try {
+        consultar_en(tra, sql, parametros, descripcion, filas);
+    } catch (const FbException& e) {
+        lanzar(e, kFalloSentencia);
+    }
+}
+
+void Enlace::confirmar(Firebird::ITransaction* tra) {
+    try {
+        ++viajes_;
+        tra->commit(&estado_);
+    } catch (const FbException& e) {
+        lanzar(e, "No se pudo confirmar la transacci\xF3n");
+    }
+    // commit releases the object on success.
+    abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
+}
+
+void Enlace::deshacer(Firebird::ITransaction* tra) noexcept {
+    abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
+    ++viajes_;
+    if (!sin_fallar([tra](Firebird::CheckStatusWrapper* s) { tra->rollback(s); })) {
+        tra->release();
+    }
 }
 
 }  // namespace fe::db::fb

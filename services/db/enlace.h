@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,20 @@ public:
                    std::shared_ptr<const Descripcion>& descripcion,
                    std::vector<std::vector<Valor>>& filas);
 
+    // A read-write read-committed transaction that its caller keeps across statements (a row
+    // lock held while a provider answers). With espera_segundos empty a conflict fails at once;
+    // otherwise a locked row is waited for that long. The attachment rolls back the ones still
+    // open when it is detached.
+    Firebird::ITransaction* iniciar(std::optional<unsigned> espera_segundos);
+    long ejecutar(Firebird::ITransaction* tra, std::string_view sql, const Parametros& parametros);
+    void consultar(Firebird::ITransaction* tra, std::string_view sql, const Parametros& parametros,
+                   std::shared_ptr<const Descripcion>& descripcion,
+                   std::vector<std::vector<Valor>>& filas);
+    // Ends a transaction of iniciar: committed (throws on failure, the transaction then stays
+    // open) or rolled back (never throws).
+    void confirmar(Firebird::ITransaction* tra);
+    void deshacer(Firebird::ITransaction* tra) noexcept;
+
     long viajes() const { return viajes_; }
     // Nanoseconds spent inside ejecutar and consultar since the attachment was made.
     std::int64_t nanos() const { return nanos_; }
@@ -44,10 +59,16 @@ private:
 
     // The prepared statement for this text, prepared on first use only.
     Sentencia& preparar(Firebird::ITransaction* tra, std::string_view sql);
+    long ejecutar_en(Firebird::ITransaction* tra, std::string_view sql,
+                     const Parametros& parametros);
+    void consultar_en(Firebird::ITransaction* tra, std::string_view sql,
+                      const Parametros& parametros, std::shared_ptr<const Descripcion>& descripcion,
+                      std::vector<std::vector<Valor>>& filas);
 
     Firebird::ThrowStatusWrapper estado_;
     Firebird::IAttachment* adjunto_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Sentencia>> sentencias_;
+    std::vector<Firebird::ITransaction*> abiertas_;  // those of iniciar not ended yet
     long viajes_ = 0;
     std::int64_t nanos_ = 0;
 };

@@ -10,6 +10,7 @@ enum class TipoError {
     sentencia,    // the statement was refused (syntax, unknown column, no right)
     conversion,   // a value could not be converted (e.g. text to integer)
     restriccion,  // a constraint refused the write
+    bloqueo,      // another transaction holds the row (lock conflict, update conflict, time-out)
     uso,          // the program used the layer wrongly (no such column, closed result)
     otro,
 };

@@ -53,7 +53,8 @@ TipoError tipo_de_codigo(long codigo) {
         case isc_deadlock:
         case isc_lock_conflict:
         case isc_update_conflict:
-            return TipoError::otro;
+        case isc_lock_timeout:
+            return TipoError::bloqueo;
         default:
             return TipoError::sentencia;
     }

@@ -130,6 +130,8 @@ public:
     bool locate(const std::vector<std::pair<std::string, std::string>>& criterios);
 
 private:
+    friend class Transaccion;
+
     // The first row of each combination of texts of some columns; dropped when the result is
     // opened again or closed.
     struct Indice {

@@ -14,6 +14,7 @@
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
+#include "tests/support/registro_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -40,6 +41,8 @@ protected:
     }
 
     prueba::CarpetaTemporal dir_{"fe-comun"};
+    // The store step keeps its journal in the installation folder.
+    prueba::RegistroPrueba registro_{dir_ / "registro.ini", dir_.ruta().string()};
     prueba::UiGrabadora ui_;
     Reloj reloj_;
     Tfdm fdm_{ui_, Ajustes{}, reloj_};

@@ -9,70 +9,15 @@
 #include <map>
 
 #include "services/db/error.h"
-#include "services/dm.h"
-#include "tests/run/canal_grabador.h"
-#include "tests/run/datos_envio.h"
-#include "tests/support/bases_prueba.h"
-#include "tests/support/carpeta_temporal.h"
-#include "tests/support/ui_grabadora.h"
+#include "tests/run/envio_prueba.h"
 
 namespace fe {
 namespace {
 
 using prueba::AutorizacionPrueba;
+using prueba::EnvioTest;
 using prueba::FacturaPrueba;
-
-class TemporizadorGrabador : public Temporizador {
-public:
-    explicit TemporizadorGrabador(prueba::UiGrabadora& ui) : ui_(ui) {}
-    bool encendido = true;
-    void encender() override {
-        encendido = true;
-        ui_.eventos.push_back("timer:on");
-    }
-    void apagar() override {
-        encendido = false;
-        ui_.eventos.push_back("timer:off");
-    }
-
-private:
-    prueba::UiGrabadora& ui_;
-};
-
-const DatosEnvio kMarzo2001{Fecha{2001, 3, 1}, Fecha{2001, 3, 31}, "CAJERO"};
-
-class EnvioTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
-        fdm.Norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        fdm.Norvia.parametro("User_Name", "SYSDBA");
-        fdm.Norvia.parametro("password", "clave-prueba");
-    }
-
-    void datos(const std::string& sql) {
-        prueba::ejecutar_isql(prueba::ruta_compania(dir.ruta()), sql);
-        fdm.Norvia.conectar();
-    }
-
-    // fact_id of each delivered invoice, by channel.
-    std::map<std::string, std::string> canal_por_factura() const {
-        std::map<std::string, std::string> r;
-        for (const auto& e : canales.entregas) {
-            r[e.fila.pref_pre + e.fila.fact_numero] = e.canal;
-        }
-        return r;
-    }
-
-    prueba::CarpetaTemporal dir{"fe-envio"};
-    prueba::UiGrabadora ui;
-    TemporizadorGrabador Timer1{ui};
-    Reloj reloj;
-    Tfdm fdm{ui, Ajustes{}, reloj};
-    CamposVentana campos;
-    prueba::CanalesGrabadores canales;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
-};
+using prueba::kMarzo2001;
 
 TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
     std::string sql = prueba::sql_cliente("C-RUN") + prueba::sql_cliente("C-SINCLI", false) +
@@ -230,7 +175,9 @@ TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
     EXPECT_TRUE(fdm.modo_envio);
 }
 
-TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerEndsTheRun) {
+// The lookup fails for that invoice alone: it is reported with the cause and stays pending, and
+// the run goes on to the end.
+TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerIsThatInvoicesOwnError) {
     struct Caso {
         AutorizacionPrueba autorizacion;
         const char* numero;
@@ -238,24 +185,27 @@ TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerEndsTheRun) {
     const Caso casos[] = {
         {{1, "TA", "uno", "9", "", "", "N", "FACTURA1", ""}, "1"},
         {{1, "TA", "1", "9x", "", "", "N", "FACTURA1", ""}, "1"},
-        {{1, "TA", "1", "9", "", "", "N", "FACTURA1", ""}, "A1"},
+        {{1, "TA", "1", "9", "", "", "N", "FACTURA1", ""}, "1O1"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.autorizacion.inicial + "-" + c.autorizacion.final_ + " " + c.numero);
         ui.eventos.clear();
+        canales.entregas.clear();
         fdm.Norvia.desconectar();
         prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
         datos(prueba::sql_cliente("C-RUN") + prueba::sql_autorizacion(c.autorizacion) +
-              prueba::sql_factura({1, "TA", c.numero, "2001-03-10"}));
+              prueba::sql_autorizacion({2, "TB", "1", "9", "", "", "N", "FACTURA1", ""}) +
+              prueba::sql_factura({1, "TA", c.numero, "2001-03-10"}) +
+              prueba::sql_factura({2, "TB", "1", "2001-03-10"}));
 
-        try {
-            envio.SpeedButton3Click(kMarzo2001);
-            ADD_FAILURE() << "the run ended normally";
-        } catch (const db::Error& e) {
-            EXPECT_EQ(e.tipo(), db::TipoError::conversion) << e.what();
-        }
-        EXPECT_TRUE(canales.entregas.empty());
-        EXPECT_FALSE(Timer1.encendido);
+        envio.SpeedButton3Click(kMarzo2001);
+
+        EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TB1", "FACTURA1"}}));
+        EXPECT_EQ(ui.estado.rfind(std::string("TA") + c.numero + ": ", 0), 0u) << ui.estado;
+        EXPECT_NE(ui.estado.find("la factura queda pendiente"), std::string::npos) << ui.estado;
+        EXPECT_TRUE(Timer1.encendido);
+        EXPECT_EQ(envio.resumen().rechazadas, 1);
+        EXPECT_EQ(envio.resumen().pendientes, 2);
     }
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "channels/comun/diario.h"
+#include "services/dm.h"
+
+namespace fe {
+
+// What the journal's replay at the start of a run did.
+struct Recuperacion {
+    int guardadas = 0;  // codes stored now
+    int fallidas = 0;   // codes that could not be stored
+};
+
+// The first step of a run: every journal entry whose invoice still has no CUFE is stored (the
+// code the provider gave is never asked for again), one that its invoice holds already is
+// dropped, and each outcome worth knowing is reported (mensaje_FE) with the invoice's prefix and
+// number. A lost connection ends the run (db::Error is thrown); any other failure is reported and
+// its entry kept.
+Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario);
+
+}  // namespace fe

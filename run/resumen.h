@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace fe {
+
+// What one send run did, for the summary line of an unattended run.
+struct ResumenEnvio {
+    int enviadas = 0;        // invoices whose code was stored (journal recoveries included)
+    int rechazadas = 0;      // invoices tried that failed: refused, reported, or an invoice error
+    int omitidas = 0;        // passed over: no channel takes them, another sender holds them, their
+                             // provider stopped answering, or the run was asked to stop
+    int pendientes = 0;      // invoices of the selection still without a CUFE at the end
+    bool terminada = false;  // the run reached the end of its list or was stopped on request
+    bool detenida = false;   // stopped on request before the end of its list
+
+    // Nothing that was tried failed.
+    bool sin_fallos() const { return rechazadas == 0; }
+};
+
+// The one line that `--once` prints (UTF-8, without the line end).
+std::string linea_resumen(const ResumenEnvio& resumen);
+
+}  // namespace fe

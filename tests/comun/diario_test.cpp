@@ -1,0 +1,174 @@
+// The CUFE journal: its line keeps any code byte for byte, a line cut short by a crash is passed
+// over, and entries survive other programs appending and dropping beside them.
+
+#include "channels/comun/diario.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/carpeta_temporal.h"
+
+namespace fe {
+namespace {
+
+namespace fs = std::filesystem;
+
+EntradaDiario entrada(const std::string& fact_id, const std::string& cufe,
+                      CodigoProveedor codigo = {}) {
+    codigo.cufe = cufe;
+    return EntradaDiario{"2026/01/02 03:04:05", fact_id, "FE", "101", "FACTURA1", codigo};
+}
+
+struct CasoLinea {
+    const char* nombre;
+    EntradaDiario entrada;
+};
+
+void PrintTo(const CasoLinea& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class LineaDiario : public ::testing::TestWithParam<CasoLinea> {};
+
+// Whatever a provider sends comes back from the line exactly, and the line stays one line.
+TEST_P(LineaDiario, ComesBackExactlyAndStaysOneLine) {
+    const EntradaDiario& e = GetParam().entrada;
+    const std::string linea = linea_diario(e);
+    ASSERT_GE(linea.size(), 2u);
+    EXPECT_EQ(linea.substr(linea.size() - 2), "\r\n");
+    const std::string sin_fin = linea.substr(0, linea.size() - 2);
+    EXPECT_EQ(sin_fin.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << sin_fin;
+    EXPECT_EQ(leer_linea_diario(sin_fin), e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LineaDiario,
+    ::testing::Values(CasoLinea{"Hexadecimal", entrada("1", std::string(96, 'a'))},
+                      CasoLinea{"TodasLasColumnas",
+                                entrada("31", "c3", {"", "2024-05-06_13:14:15", true, 99})},
+                      CasoLinea{"FechaVacia", entrada("40", "c4", {"", "", false, std::nullopt})},
+                      CasoLinea{"Separadores", entrada("2", "a|b%7C%c|")},
+                      CasoLinea{"Controles", entrada("3", std::string("x\r\ny\0z\x7F\t", 8))},
+                      CasoLinea{"Win1252", entrada("4",
+                                                   "c\xF3"
+                                                   "digo \"entre\" 'comillas'")}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(LineaDiarioRota, ALineThatIsNotAnEntryIsRefused) {
+    const std::string buena = linea_diario(entrada("7", "abc", {"", "f", true, 99}));
+    const std::string sin_fin = buena.substr(0, buena.size() - 2);
+    ASSERT_TRUE(leer_linea_diario(sin_fin));
+    const std::vector<std::string> malas = {
+        "",
+        sin_fin.substr(0, sin_fin.size() - 3),  // cut inside the last fields
+        sin_fin + "|extra",
+        "2026/01/02 03:04:05||FE|101|FACTURA1|abc|N||N|",    // no invoice id
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1||N||N|",      // no code
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|a%G1|N||N|",  // a broken escape
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|a%4|N||N|",
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|X||N|",
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N|f|N|",  // a date marked absent
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N|9x",
+    };
+    for (const std::string& m : malas) {
+        EXPECT_FALSE(leer_linea_diario(m)) << m;
+    }
+}
+
+class Diario : public ::testing::Test {
+protected:
+    prueba::CarpetaTemporal dir_{"fe-diario"};
+    DiarioCufe diario_{ruta_diario(dir_.ruta().string())};
+};
+
+TEST_F(Diario, KeepsEntriesUntilTheirCodeIsDropped) {
+    EXPECT_EQ(diario_.archivo(), dir_ / "DIARIOCUFE.TXT");
+    EXPECT_TRUE(diario_.leer().empty());
+    diario_.anotar(entrada("1", "uno"));
+    diario_.anotar(entrada("2", "dos"));
+    diario_.anotar(entrada("1", "uno-bis"));
+    EXPECT_EQ(diario_.leer().size(), 3u);
+    EXPECT_EQ(diario_.buscar("1")->codigo.cufe, "uno-bis");  // the latest of an invoice
+    EXPECT_FALSE(diario_.buscar("3"));
+
+    diario_.quitar("1", "uno");
+    EXPECT_EQ(diario_.leer(),
+              (std::vector<EntradaDiario>{entrada("2", "dos"), entrada("1", "uno-bis")}));
+    diario_.quitar("1", "otro");  // no such code: nothing changes
+    EXPECT_EQ(diario_.leer().size(), 2u);
+    diario_.quitar("2", "dos");
+    diario_.quitar("1", "uno-bis");
+    EXPECT_TRUE(diario_.leer().empty());
+    EXPECT_EQ(prueba::leer_archivo(diario_.archivo()), "");
+}
+
+TEST_F(Diario, ALastLineCutShortIsPassedOverAndKept) {
+    diario_.anotar(entrada("1", "uno"));
+    const std::string cortada = linea_diario(entrada("2", "dos")).substr(0, 20);
+    prueba::escribir_archivo(diario_.archivo(), prueba::leer_archivo(diario_.archivo()) + cortada);
+    EXPECT_EQ(diario_.leer(), std::vector<EntradaDiario>{entrada("1", "uno")});
+    // The next entry starts a line of its own.
+    diario_.anotar(entrada("3", "tres"));
+    EXPECT_EQ(diario_.leer(),
+              (std::vector<EntradaDiario>{entrada("1", "uno"), entrada("3", "tres")}));
+}
+
+TEST_F(Diario, WithoutAnInstallationFolderThereIsNoJournal) {
+    DiarioCufe ninguno(ruta_diario(""));
+    EXPECT_TRUE(ninguno.archivo().empty());
+    EXPECT_THROW(ninguno.anotar(entrada("1", "uno")), ErrorDiario);
+    EXPECT_TRUE(ninguno.leer().empty());
+    EXPECT_NO_THROW(ninguno.quitar("1", "uno"));
+}
+
+TEST_F(Diario, AFolderThatIsNotThereIsReportedWithTheFile) {
+    DiarioCufe perdido(dir_ / "no-existe" / "DIARIOCUFE.TXT");
+    try {
+        perdido.anotar(entrada("1", "uno"));
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorDiario& e) {
+        EXPECT_NE(std::string(e.what()).find("no-existe"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("la carpeta no existe"), std::string::npos)
+            << e.what();
+    }
+}
+
+// Two programs sharing an installation folder append and drop at the same time: nothing is lost.
+TEST_F(Diario, ProgramsSharingTheFileLoseNoEntry) {
+    constexpr int kPorProceso = 150;
+    std::vector<pid_t> hijos;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            DiarioCufe propio(ruta_diario(dir_.ruta().string()));
+            for (int i = 0; i < kPorProceso; ++i) {
+                const std::string id = std::to_string(p * 1000 + i);
+                propio.anotar(entrada(id, "c" + id));
+                // Every other entry is dropped again at once, as a stored code is.
+                if (i % 2 == 1) {
+                    propio.quitar(id, "c" + id);
+                }
+            }
+            _exit(0);
+        }
+        hijos.push_back(pid);
+    }
+    for (const pid_t pid : hijos) {
+        int estado = 0;
+        waitpid(pid, &estado, 0);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    const std::vector<EntradaDiario> quedan = diario_.leer();
+    EXPECT_EQ(quedan.size(), static_cast<std::size_t>(kPorProceso));
+    for (const EntradaDiario& e : quedan) {
+        EXPECT_EQ(std::stoi(e.fact_id) % 2, 0) << e.fact_id;
+        EXPECT_EQ(e.codigo.cufe, "c" + e.fact_id);
+    }
+}
+
+}  // namespace
+}  // namespace fe
