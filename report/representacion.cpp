@@ -1,5 +1,8 @@
 #include "report/representacion.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QMarginsF>
@@ -9,7 +12,9 @@
 #include <QPen>
 #include <QRectF>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -281,6 +286,14 @@ void dibujar_representacion(const Formato& formato, const ContenidoFactura& cont
     const fs::path temporal = fs::path(archivo).concat(".tmp");
     const QString nombre = QFile::decodeName(temporal.c_str());
     std::error_code ec;
+    // QPdfWriter says no more than that it failed: the file is created here first, for the cause.
+    if (const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd < 0) {
+        throw std::runtime_error("no se pudo crear el archivo " + temporal.string() + ": " +
+                                 std::strerror(errno));
+    } else {
+        ::close(fd);
+    }
     try {
         QPdfWriter escritor(nombre);
         escritor.setResolution(kPuntosPorPulgada);

@@ -192,9 +192,15 @@ TEST_F(Pdf, ADescriptionWiderThanItsColumnWrapsInsteadOfBeingCut) {
 
 TEST_F(Pdf, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     const fs::path pdf = dir_ / "no-existe" / "FVHK501.PDF";
-    EXPECT_THROW(dibujar(pdf), std::runtime_error);
+    try {
+        dibujar(pdf);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("no se pudo crear el archivo " + pdf.string(), 0), 0u)
+            << e.what();
+    }
     EXPECT_FALSE(fs::exists(dir_ / "no-existe"));
-    EXPECT_EQ(ui_.eventos, std::vector<std::string>{"hide_progress:"});
+    EXPECT_EQ(ui_.eventos, std::vector<std::string>{});  // nothing was drawn
 }
 
 TEST_F(Pdf, ALayoutWithoutAPageSizeIsAnError) {
