@@ -82,7 +82,9 @@ printf '%s\r\n' "$demo/erp" > "$demo/erp/SERVIDORES.cfg"
 # HKA: the provider's library is the simulator library (it records each call in demo/hka); the
 # program calls it through envio-fe-hka beside itself and keeps its working folders and
 # ERRORESREMESA.TXT there (build/app). HK 0001001 is moved to today, so that the unattended run
-# sends both HKA invoices of the fixture.
+# sends both HKA invoices of the fixture. The attachment keys are on: each accepted HKA invoice
+# also gets its graphic representation (INSTALL/FV<PREF><NUM>.PDF, drawn from the print layout,
+# stored in FACT_REPGRA), and HK 501 its note file.
 cat >> "$demo/registro.ini" <<INI
 LibreriaHKA=$raiz/build/tools/hka/libhkafact21_sim.so
 TiempoHKA=30
@@ -92,6 +94,12 @@ export HKA_SIM_GRABACION=$demo/hka
 cat > "$demo/hka.sql" <<SQL
 CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
 UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = 'HK' AND FACT_NUMERO = '0001001';
+UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_MODULO = 'FACTURACION'
+   AND CONF_CATEGORIA = 'FACTURAS' AND CONF_PROPIEDAD IN (
+       'ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA',
+       'ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA ELECTRONICA',
+       'GENERAR REPRESENTACION GRAFICA PERSONALIZADA',
+       'GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS');
 COMMIT;
 SQL
 isql-fb -q -b -i "$demo/hka.sql"
@@ -148,6 +156,19 @@ SELECT PREF_PRE, FACT_NUMERO, FACT_CUFE, FACT_FECHADIAN, FACT_IMPLICA, FACT_ESTA
 SQL
 isql-fb -q -ch UTF8 -i "$demo/consulta_hka.sql"
 echo "== Calls the HKA simulator library received: $(find "$demo/hka" -name 'llamada-*' | wc -l) files in demo/hka"
+echo "== HKA graphic representations (drawn from the print layout, sent with EnviarArchivo)"
+for f in "$demo"/erp/FV*.PDF; do
+    [ -f "$f" ] || continue
+    echo "   ${f#"$raiz"/}: $(pdfinfo "$f" | sed -n 's/^Pages: *//p') page(s), $(stat -c %s "$f") bytes"
+done
+cat > "$demo/consulta_repgra.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+SET LIST ON;
+SELECT PREF_PRE || FACT_NUMERO AS FACTURA, OCTET_LENGTH(FACT_REPGRA) AS BYTES_FACT_REPGRA
+  FROM FACTURAS WHERE PREF_PRE = 'HK' ORDER BY FACT_ID;
+SQL
+isql-fb -q -ch UTF8 -i "$demo/consulta_repgra.sql"
+echo "   EnviarArchivo calls: $(find "$demo/hka" -name 'llamada-*-EnviarArchivo.txt' | wc -l) (the graphic representations and HK501's note file acta.pdf)"
 if [ -f "$errores_remesa" ]; then
     echo "== New lines of ${errores_remesa#"$raiz"/}"
     tail -n +"$((lineas_remesa + 1))" "$errores_remesa"
