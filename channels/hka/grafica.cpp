@@ -26,7 +26,7 @@ report::DatosQr datos_qr(const Factura& f, const std::string& nit_compania,
                          const std::string& url_consulta) {
     const auto m = [&f](const char* columna) { return f.monto(columna); };
     const Monto otros = m("TOTCONSUMO") + m("TOTIMPBOLSA") + m("TOTIMPBA") + m("TOTINALC");
-    std::string hora = f.texto("HORA");
+    const std::string hora = f.texto("HORA");
     report::DatosQr d;
     d.NumFac = f.pref + f.num;
     d.FecFac = f.texto("FECHA");
