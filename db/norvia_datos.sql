@@ -580,10 +580,14 @@ VALUES (2, 31, 30, 2, CURRENT_DATE, 'ADMIN', 'Acta de entrega firmada.', 'acta',
     'trailer <</Root 1 0 R>>' || ASCII_CHAR(10) || '%%EOF' || ASCII_CHAR(10));
 
 -- Print layouts: HKP prints the HK invoices, EXTR the invoices in a foreign currency.
-INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_PREFFE, FORM_NOMBRE)
-VALUES (31, 'HKP', 'HK', 'Factura electrónica - carta');
-INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_PREFFE, FORM_NOMBRE, FORM_TAMANO)
-VALUES (31, 'EXTR', NULL, 'Factura de exportación - carta', 8);
+-- Letter size: the line table runs from 98 mm for 20 rows, the footer follows it, and the band
+-- the program adds at the foot of every page (amount in words, CUFE, QR code) stays free.
+INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_PREFFE, FORM_NOMBRE, FORM_DETALLEY,
+    FORM_MAXLINEAS)
+VALUES (31, 'HKP', 'HK', 'Factura electrónica - carta', 98, 20);
+INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_PREFFE, FORM_NOMBRE, FORM_TAMANO, FORM_DETALLEY,
+    FORM_MAXLINEAS)
+VALUES (31, 'EXTR', NULL, 'Factura de exportación - carta', 8, 98, 20);
 
 INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_ID, DAFO_LIQUIDA, DAFO_SECCION, DAFO_CAMPO,
     DAFO_TITULO, DAFO_X, DAFO_Y, DAFO_ANCHO, DAFO_ALINEA, DAFO_FORMATO, DAFO_TAMANO, DAFO_NEGRITA)
@@ -600,18 +604,18 @@ SELECT 31, f.PREF_PRE, d.* FROM FORMATOS f CROSS JOIN (
     SELECT 10, 100, 'D', 'CANT', 'Cantidad', 118, 0, 20, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
     SELECT 11, 110, 'D', 'PRUNIT', 'Valor unitario', 140, 0, 28, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
     SELECT 12, 120, 'D', 'TOTAL', 'Total', 170, 0, 30, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
-    SELECT 13, 130, 'P', 'SUBTOTAL', 'Subtotal', 140, 240, 60, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
-    SELECT 14, 140, 'P', 'IVAMONTO', 'IVA', 140, 246, 60, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
-    SELECT 15, 150, 'P', 'TOTALFAC', 'Total factura', 140, 252, 60, 'D', '#,##0.00', NULL, 'S' FROM RDB$DATABASE UNION ALL
-    SELECT 16, 160, 'P', 'CUFE', 'CUFE', 10, 262, 190, 'I', NULL, 7, 'N' FROM RDB$DATABASE
+    SELECT 13, 130, 'P', 'SUBTOTAL', 'Subtotal', 140, 201, 60, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
+    SELECT 14, 140, 'P', 'IVAMONTO', 'IVA', 140, 207, 60, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
+    SELECT 15, 150, 'P', 'TOTALFAC', 'Total factura', 140, 213, 60, 'D', '#,##0.00', NULL, 'N' FROM RDB$DATABASE UNION ALL
+    SELECT 16, 160, 'P', 'TOTALPAGAR', 'Total a pagar', 140, 219, 60, 'D', '#,##0.00', NULL, 'S' FROM RDB$DATABASE
 ) d;
 
 INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, LIFO_ID, LIFO_TIPO, LIFO_X1, LIFO_Y1, LIFO_X2,
     LIFO_Y2, LIFO_GROSOR)
 SELECT 31, f.PREF_PRE, l.* FROM FORMATOS f CROSS JOIN (
     SELECT 1 ID, 'R' TIPO, 8 X1, 36 Y1, 208 X2, 58 Y2, 0.3 GROSOR FROM RDB$DATABASE UNION ALL
-    SELECT 2, 'L', 8, 88, 208, 88, 0.5 FROM RDB$DATABASE UNION ALL
-    SELECT 3, 'L', 8, 236, 208, 236, 0.5 FROM RDB$DATABASE
+    SELECT 2, 'L', 8, 97, 208, 97, 0.5 FROM RDB$DATABASE UNION ALL
+    SELECT 3, 'L', 8, 199, 208, 199, 0.5 FROM RDB$DATABASE
 ) l;
 
 -- Settings ---------------------------------------------------------------------------------------

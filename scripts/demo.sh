@@ -78,6 +78,18 @@ TiempoHKA=30
 INI
 printf '%s\r\n' "$demo/erp" > "$demo/erp/SERVIDORES.cfg"
 export HKA_SIM_GRABACION=$demo/hka
+# HKA: the attachment keys are on, so each accepted HKA invoice also gets its graphic
+# representation (INSTALL/FV<PREF><NUM>.PDF, drawn from the print layout, stored in FACT_REPGRA),
+# and HK 501 its note file.
+sql <<SQL
+UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_MODULO = 'FACTURACION'
+   AND CONF_CATEGORIA = 'FACTURAS' AND CONF_PROPIEDAD IN (
+       'ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA',
+       'ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA ELECTRONICA',
+       'GENERAR REPRESENTACION GRAFICA PERSONALIZADA',
+       'GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS');
+COMMIT;
+SQL
 errores_remesa=$raiz/build/app/ERRORESREMESA.TXT
 lineas_remesa=$( (cat "$errores_remesa" 2>/dev/null || true) | wc -l)
 
@@ -109,6 +121,19 @@ if [ -f "$demo/erp/ERRORESFE.TXT" ]; then
 fi
 echo "== Requests the simulators received: $(find "$demo/sim" "$demo/sim-dispapeles" -type f | wc -l) files in demo/sim*"
 echo "== Calls the HKA simulator library received: $(find "$demo/hka" -name 'llamada-*' | wc -l) files in demo/hka"
+echo "== HKA graphic representations (drawn from the print layout, sent with EnviarArchivo)"
+for f in "$demo"/erp/FV*.PDF; do
+    [ -f "$f" ] || continue
+    echo "   ${f#"$raiz"/}: $(pdfinfo "$f" | sed -n 's/^Pages: *//p') page(s), $(stat -c %s "$f") bytes"
+done
+cat > "$demo/consulta_repgra.sql" <<SQL
+CONNECT '$demo/erp/datos/001/norvia.fdb' USER 'SYSDBA';
+SET LIST ON;
+SELECT PREF_PRE || FACT_NUMERO AS FACTURA, OCTET_LENGTH(FACT_REPGRA) AS BYTES_FACT_REPGRA
+  FROM FACTURAS WHERE PREF_PRE = 'HK' ORDER BY FACT_ID;
+SQL
+isql-fb -q -ch UTF8 -i "$demo/consulta_repgra.sql"
+echo "   EnviarArchivo calls: $(find "$demo/hka" -name 'llamada-*-EnviarArchivo.txt' | wc -l) (the graphic representations and HK501's note file acta.pdf)"
 if [ -f "$errores_remesa" ]; then
     echo "== New lines of ${errores_remesa#"$raiz"/}"
     tail -n +"$((lineas_remesa + 1))" "$errores_remesa"

@@ -14,7 +14,7 @@ void tomar_texto(const ClaveRegistro& clave, const char* nombre, std::string& de
     }
 }
 
-// A format or a separator cannot be empty: an empty value keeps the default.
+// A format, a separator or an address base cannot be empty: an empty value keeps the default.
 void tomar_formato(const ClaveRegistro& clave, const char* nombre, std::string& destino) {
     std::optional<std::string> v = clave.valor(nombre);
     if (v && !v->empty()) {
@@ -57,6 +57,7 @@ Ajustes cargar_ajustes() {
     tomar_texto(*clave, "CertificadosCA", a.certificados_ca);
     tomar_texto(*clave, "LibreriaHKA", a.libreria_hka);
     tomar_segundos(*clave, "TiempoHKA", a.tiempo_hka);
+    tomar_formato(*clave, "UrlConsultaQR", a.url_consulta_qr);
     return a;
 }
 

@@ -20,6 +20,10 @@ struct Ajustes {
     std::string certificados_ca;  // CertificadosCA: a CA bundle file; empty = system roots
     std::string libreria_hka;     // LibreriaHKA
     int tiempo_hka = 300;         // TiempoHKA: seconds one call of the HKA library may take
+    // UrlConsultaQR: the base of the authority's lookup address in the QR code of the graphic
+    // representation; the CUFE is appended. An empty value keeps the default.
+    std::string url_consulta_qr =
+        "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=";
 };
 
 Ajustes cargar_ajustes();

@@ -1,21 +1,12 @@
 #include "channels/hka/argumentos.h"
 
+#include "channels/hka/configuracion_adjuntos.h"
+
 namespace fe::hka {
-namespace {
-
-bool activada(Tfdm& fdm, const char* propiedad) {
-    return fdm.configuracion("FACTURACION", "FACTURAS", propiedad) == "SI";
-}
-
-}  // namespace
 
 std::string bandera_adjuntos(Tfdm& fdm, long archivos_notas) {
-    const bool notas = activada(fdm, "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") &&
-                       activada(fdm,
-                                "ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA "
-                                "ELECTRONICA") &&
-                       archivos_notas > 0;
-    if (activada(fdm, "GENERAR REPRESENTACION GRAFICA PERSONALIZADA")) {
+    const bool notas = notas_activadas(fdm) && archivos_notas > 0;
+    if (clave_activada(fdm, kGenerarRepresentacion)) {
         return "11";
     }
     return notas ? "1" : "0";
@@ -42,6 +33,16 @@ std::vector<std::string> argumentos_EnviarCustom(const std::string& url_servicio
         bandera,
         "%%%%%",
         archivo_resultado,
+    };
+}
+
+std::vector<std::string> argumentos_EnviarArchivo(const std::string& url_adjuntos,
+                                                  const std::string& usuario,
+                                                  const std::string& clave,
+                                                  const std::string& factura,
+                                                  const std::string& email, const Adjunto& a) {
+    return {
+        url_adjuntos, usuario, clave, factura, a.ultimo, "PDF", a.nombre, a.tipo, email, a.ruta,
     };
 }
 

@@ -34,6 +34,11 @@ bool nombre_de_carpeta_valido(std::string_view nombre) {
            nombre.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+bool nombre_de_archivo_valido(std::string_view nombre) {
+    return nombre_de_carpeta_valido(nombre) && nombre.find(':') == std::string_view::npos &&
+           nombre.find_first_not_of(' ') != std::string_view::npos;
+}
+
 fs::path crear_carpeta_usuario(const fs::path& programa, const std::string& vendedor,
                                const std::string& usuario) {
     return crear_carpeta(crear_carpeta(programa, vendedor), usuario);

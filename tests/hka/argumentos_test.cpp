@@ -155,9 +155,12 @@ TEST_P(Bandera, TellsTheComponentWhatWillFollow) {
 
     enviar(c.fact_id, c.fact_id);
 
-    const LlamadaGrabada l = unica_llamada();
-    ASSERT_EQ(l.textos.size(), 16u);
-    EXPECT_EQ(l.textos[13], c.bandera);
+    // The attachments, when configured, follow the invoice's call.
+    const std::vector<LlamadaGrabada> l = llamadas();
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.front().funcion, "EnviarCustom");
+    ASSERT_EQ(l.front().textos.size(), 16u);
+    EXPECT_EQ(l.front().textos[13], c.bandera);
 }
 
 INSTANTIATE_TEST_SUITE_P(

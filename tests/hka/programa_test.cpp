@@ -2,6 +2,7 @@
 // through the simulator library and stores its CUFE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -70,6 +71,66 @@ TEST(ProgramaHka, TheUnattendedRunSendsTodaysHkaInvoiceThroughTheLibrary) {
     for (const std::string& salida : {r.salida, r.error}) {
         EXPECT_EQ(salida.find("hka-clave"), std::string::npos) << salida;
     }
+}
+
+TEST(ProgramaHka, WithTheAttachmentKeysTheInvoiceGoesWithItsRepresentationAndItsNote) {
+    prueba::CarpetaTemporal dir("fe-programa-hka-adjuntos");
+    fs::create_directories(dir / "bin");
+    fs::copy_file(FE_ENVIO_FE, dir / "bin/envio-fe");
+    fs::copy_file(FE_AUXILIAR_HKA, dir / "bin/envio-fe-hka");
+    fs::create_directories(dir / "grabacion");
+    prueba::crear_bases(dir.ruta());
+    fs::create_directories(dir / "erp" / "Facturacion");
+    const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string(),
+                                          {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}});
+    db::Conexion base;
+    base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+    base.parametro("User_Name", "SYSDBA");
+    for (const char* clave : {"ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA",
+                              "ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA ELECTRONICA",
+                              "GENERAR REPRESENTACION GRAFICA PERSONALIZADA"}) {
+        base.ejecutar("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = ?",
+                      {db::texto(clave)});
+    }
+    base.desconectar();
+
+    const prueba::Resultado r = prueba::ejecutar_programa(
+        dir / "bin/envio-fe",
+        {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
+        {{"QT_QPA_PLATFORM", "offscreen"},
+         {"HKA_SIM_GRABACION", (dir / "grabacion").string()},
+         {"HKA_SIM_CONTROL", std::nullopt}},
+        dir.ruta());
+    EXPECT_EQ(r.estado, 0) << r.error;
+
+    // The invoice, its graphic representation, then its note file.
+    std::vector<std::string> llamadas;
+    for (const auto& e : fs::directory_iterator(dir / "grabacion")) {
+        if (e.path().filename().string().starts_with("llamada-")) {
+            llamadas.push_back(e.path().filename().string());
+        }
+    }
+    std::sort(llamadas.begin(), llamadas.end());
+    EXPECT_EQ(llamadas, (std::vector<std::string>{"llamada-000001-EnviarCustom.txt",
+                                                  "llamada-000002-EnviarArchivo.txt",
+                                                  "llamada-000003-EnviarArchivo.txt"}));
+    const fs::path pdf = dir / "erp" / "FVHK501.PDF";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(prueba::leer_archivo(dir / "grabacion" / "adjunto-000002.bin"),
+              prueba::leer_archivo(pdf));
+    EXPECT_EQ(prueba::leer_archivo(dir / "grabacion" / "adjunto-000003.bin"),
+              prueba::leer_archivo(dir / "bin/1/SYSDBA/adjuntos/acta.pdf"));
+
+    db::ResultSet fila;
+    fila.abrir(base, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 30");
+    const std::string cufe = fila.campo(0).texto();
+    ASSERT_EQ(cufe.size(), 96u);
+    const prueba::Salida texto =
+        prueba::ejecutar("pdftotext -enc UTF-8 " + prueba::citar_shell(pdf.string()) + " -");
+    EXPECT_NE(texto.texto.find("CUFE: " + cufe), std::string::npos) << texto.texto;
+    EXPECT_NE(texto.texto.find("Número: 501"), std::string::npos) << texto.texto;
+    EXPECT_FALSE(fs::exists(dir / "bin/ERRORESREMESA.TXT"))
+        << prueba::leer_archivo(dir / "bin/ERRORESREMESA.TXT");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The pieces of the channel that need no database nor process: the reading of the result file,
-// the folder names, and the request and answer between the program and its helper.
+// the folder and file names, the note names, the attachment's answer, and the request and answer
+// between the program and its helper.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "channels/hka/carpetas.h"
+#include "channels/hka/nombre_nota.h"
 #include "channels/hka/protocolo.h"
+#include "channels/hka/respuesta_adjunto.h"
 #include "channels/hka/resultado.h"
 
 namespace fe::hka {
@@ -116,6 +119,56 @@ TEST(Protocolo, TheAnswerLineSaysWhetherTheFunctionReturned) {
     EXPECT_FALSE(leer_respuesta(""));
     EXPECT_FALSE(leer_respuesta("HECHA 1 2\n"));
     EXPECT_FALSE(leer_respuesta("HECHA 1 2 3"));  // cut before its end
+}
+
+struct CasoNota {
+    const char* resumen;
+    std::optional<std::string> nombre;  // nullopt: refused
+    std::string base;
+};
+
+class NombreNotaCasos : public ::testing::TestWithParam<CasoNota> {};
+
+TEST_P(NombreNotaCasos, AppendsTheExtensionUnlessPdfOccursAndRefusesPaths) {
+    const CasoNota& c = GetParam();
+    const std::optional<NombreNota> n = nombre_nota(c.resumen);
+    ASSERT_EQ(n.has_value(), c.nombre.has_value()) << c.resumen;
+    if (n) {
+        EXPECT_EQ(n->nombre, *c.nombre);
+        EXPECT_EQ(n->base, c.base);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NombreNotaCasos,
+    ::testing::Values(CasoNota{"factura.PDF", "factura.PDF.pdf", "factura.PDF"},
+                      CasoNota{"anexo.pdf.bak", "anexo.pdf.bak", "anexo.pdf"},
+                      CasoNota{"acta", "acta.pdf", "acta"},
+                      CasoNota{"acta de entrega.pdf", "acta de entrega.pdf", "acta de entrega"},
+                      CasoNota{"C:\\notas\\acta", std::nullopt, ""},
+                      CasoNota{"notas\\acta", std::nullopt, ""},
+                      CasoNota{"../acta", std::nullopt, ""},
+                      CasoNota{"/etc/acta", std::nullopt, ""},
+                      CasoNota{"acta..pdf", std::nullopt, ""}, CasoNota{"", std::nullopt, ""},
+                      CasoNota{"   ", std::nullopt, ""}, CasoNota{".pdf", std::nullopt, ""}));
+
+TEST(NombreDeArchivo, AlsoRefusesADriveAndBlanks) {
+    EXPECT_TRUE(nombre_de_archivo_valido("FVHK501"));
+    EXPECT_TRUE(nombre_de_archivo_valido("FV_HK501"));
+    for (const char* nombre : {"C:FV", "a/b", "a\\b", "..", "", " ", "."}) {
+        EXPECT_FALSE(nombre_de_archivo_valido(nombre)) << nombre;
+    }
+}
+
+TEST(RespuestaAdjunto, Field1Is200WithBarsAndBlanksAsSeparators) {
+    EXPECT_TRUE(adjunto_aceptado("0|200|Adjunto recibido"));
+    EXPECT_TRUE(adjunto_aceptado("0 200 Adjunto recibido"));
+    EXPECT_TRUE(adjunto_aceptado("0|200"));
+    EXPECT_FALSE(adjunto_aceptado("0|500|Error interno"));
+    EXPECT_FALSE(adjunto_aceptado("0|2000|"));
+    EXPECT_FALSE(adjunto_aceptado("0||200|"));
+    EXPECT_FALSE(adjunto_aceptado("200"));
+    EXPECT_FALSE(adjunto_aceptado(""));
 }
 
 }  // namespace

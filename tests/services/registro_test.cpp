@@ -153,6 +153,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
         EXPECT_EQ(a.regional.separador_miles, ',');
         EXPECT_EQ(a.certificados_ca, "");
         EXPECT_EQ(a.libreria_hka, "");
+        EXPECT_EQ(a.url_consulta_qr,
+                  "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
     }
     RegistroPrueba registro(dir / "lleno.ini", "/srv/erp",
                             {{"hostfactura1", "f1.example:8443"},
@@ -163,7 +165,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
                              {"SeparadorMiles", "\" \""},
                              {"PaginaCodigos", "WIN1252"},
                              {"CertificadosCA", "/etc/ssl/ca.pem"},
-                             {"LibreriaHKA", "/opt/hka/libhka.so"}});
+                             {"LibreriaHKA", "/opt/hka/libhka.so"},
+                             {"UrlConsultaQR", "https://consulta.example/qr?clave="}});
     const Ajustes a = cargar_ajustes();
     EXPECT_EQ(a.host_factura1, "f1.example:8443");
     EXPECT_EQ(a.host_dispapeles, "dp.example");
@@ -173,17 +176,22 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
     EXPECT_EQ(a.regional.separador_miles, ' ');
     EXPECT_EQ(a.certificados_ca, "/etc/ssl/ca.pem");
     EXPECT_EQ(a.libreria_hka, "/opt/hka/libhka.so");
+    EXPECT_EQ(a.url_consulta_qr, "https://consulta.example/qr?clave=");
 }
 
 TEST(Ajustes, FormatoOSeparadorVacioConservaElPredeterminado) {
     CarpetaTemporal dir;
-    RegistroPrueba registro(
-        dir / "r.ini", "/srv/erp",
-        {{"FormatoFecha", ""}, {"SeparadorDecimal", ""}, {"SeparadorMiles", ".."}});
+    RegistroPrueba registro(dir / "r.ini", "/srv/erp",
+                            {{"FormatoFecha", ""},
+                             {"SeparadorDecimal", ""},
+                             {"SeparadorMiles", ".."},
+                             {"UrlConsultaQR", ""}});
     const Ajustes a = cargar_ajustes();
     EXPECT_EQ(a.regional.fecha_corta, "yyyy/MM/dd");
     EXPECT_EQ(a.regional.separador_decimal, '.');
     EXPECT_EQ(a.regional.separador_miles, ',');
+    EXPECT_EQ(a.url_consulta_qr,
+              "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
 }
 
 }  // namespace

@@ -10,6 +10,11 @@ std::string Control::escenario_de(const std::string& factura) const {
     return it != por_factura.end() ? it->second : escenario;
 }
 
+std::string Control::adjunto_de(const std::string& tipo) const {
+    const auto it = adjunto_por_tipo.find(tipo);
+    return it != adjunto_por_tipo.end() ? it->second : adjunto;
+}
+
 Control leer_control() {
     Control c;
     const char* archivo = std::getenv("HKA_SIM_CONTROL");
@@ -36,8 +41,12 @@ Control leer_control() {
             c.cufe = std::move(valor);
         } else if (clave == "fecha") {
             c.fecha = std::move(valor);
+        } else if (clave == "campo10") {
+            c.campo10 = std::move(valor);
         } else if (clave == "adjunto") {
             c.adjunto = std::move(valor);
+        } else if (clave.starts_with("adjunto.")) {
+            c.adjunto_por_tipo[clave.substr(8)] = std::move(valor);
         }
     }
     return c;

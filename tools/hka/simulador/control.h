@@ -13,7 +13,12 @@ namespace fe::hka_sim {
 //   escenario.PREFNUM=NAME  the answer for one invoice ("escenario.HK501=aborta")
 //   cufe=TEXT               the CUFE to give instead of the computed one
 //   fecha=TEXT              the date and time to give instead of the current ones
+//   campo10=TEXT            field 10 of the result line instead of "FV" PREF NUM
 //   adjunto=NAME            the answer to EnviarArchivo: 200, 500, sin-archivo, aborta, cuelga
+//   adjunto.KIND=NAME       the answer for one kind of attachment (position 8: 1 the graphic
+//                           representation, 2 a note file)
+// An EnviarArchivo whose file (position 10) cannot be read is answered "0|404|..." whatever the
+// scenario, as the real component cannot send it.
 // Answers of EnviarCustom: 200, 201 (date and time with a fraction), 400 (refused), otra-factura
 // (an accepted line about another invoice), dos-lineas (two accepted lines for the invoice),
 // sin-archivo (no result file), aborta (abort()), cuelga (never returns), termina (exit(7)).
@@ -23,9 +28,12 @@ struct Control {
     std::map<std::string, std::string> por_factura;
     std::optional<std::string> cufe;
     std::optional<std::string> fecha;
+    std::optional<std::string> campo10;
     std::string adjunto = "200";
+    std::map<std::string, std::string> adjunto_por_tipo;
 
     std::string escenario_de(const std::string& factura) const;
+    std::string adjunto_de(const std::string& tipo) const;
 };
 
 // The defaults when the variable is unset or the file cannot be read.

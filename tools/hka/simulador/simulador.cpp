@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,10 @@ void escribir(const std::string& archivo, const std::string& contenido) {
 
 // One line of the result file: fields 0 to 10.
 std::string linea(const std::string& codigo, const std::string& factura, const std::string& cufe,
-                  const std::string& fecha, const std::string& mensaje) {
-    return "0|" + codigo + '|' + factura + '|' + cufe + '|' + fecha + '|' + mensaje + "|||||FV" +
-           factura + "\r\n";
+                  const std::string& fecha, const std::string& mensaje,
+                  const std::string& campo10) {
+    return "0|" + codigo + '|' + factura + '|' + cufe + '|' + fecha + '|' + mensaje + "|||||" +
+           campo10 + "\r\n";
 }
 
 void colgar() {
@@ -101,19 +104,22 @@ int enviar_factura(const std::vector<std::string>& a) {
         sim::DatosDocumento{factura, campo(a[4], 2), campo(a[4], 12), a[1], campo(a[3], 2)}));
     const bool fraccion = escenario == "201";
     const std::string fecha = control.fecha.value_or(ahora(fraccion));
+    const std::string campo10 = control.campo10.value_or("FV" + factura);
 
     std::string contenido;
     if (escenario == "400") {
-        contenido = linea("400", factura, "", fecha,
-                          "Documento rechazado. Regla FAK24: NIT del adquirente no v\xE1lido.");
+        contenido =
+            linea("400", factura, "", fecha,
+                  "Documento rechazado. Regla FAK24: NIT del adquirente no v\xE1lido.", campo10);
     } else if (escenario == "otra-factura") {
-        contenido = linea("200", factura + "9", cufe, fecha, "Procesado correctamente.");
+        contenido = linea("200", factura + "9", cufe, fecha, "Procesado correctamente.",
+                          control.campo10.value_or("FV" + factura + "9"));
     } else {
         const std::string codigo = escenario == "201" ? "201" : "200";
-        contenido = linea(codigo, factura, cufe, fecha, "Procesado correctamente.");
+        contenido = linea(codigo, factura, cufe, fecha, "Procesado correctamente.", campo10);
         if (escenario == "dos-lineas") {
             contenido += linea(codigo, factura, sim::calcular_cufe({cufe, "", "", "", ""}), fecha,
-                               "Procesado de nuevo.");
+                               "Procesado de nuevo.", campo10);
         }
         grabar_aceptada(factura, cufe);
     }
@@ -122,17 +128,35 @@ int enviar_factura(const std::vector<std::string>& a) {
     return 0;
 }
 
-int enviar_archivo(const std::vector<std::string>&) {
+// The file of position 10, or nullopt when it cannot be read.
+std::optional<std::string> leer(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) {
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+int enviar_archivo(const std::vector<std::string>& a, int llamada) {
     const Control control = leer_control();
-    if (control.adjunto == "aborta") {
+    const std::string escenario = control.adjunto_de(a[7]);
+    if (escenario == "aborta") {
         std::abort();
     }
-    if (control.adjunto == "cuelga") {
+    if (escenario == "cuelga") {
         colgar();
     }
-    if (control.adjunto == "500") {
+    const std::optional<std::string> archivo = leer(a[9]);
+    if (!archivo) {
+        escribir("hkafact21fresult.txt", "0|404|No se encontr\xF3 el archivo " + a[9] + "\r\n");
+        return 0;
+    }
+    grabar_adjunto(llamada, *archivo);
+    if (escenario == "500") {
         escribir("hkafact21fresult.txt", "0|500|Error interno procesando el adjunto\r\n");
-    } else if (control.adjunto != "sin-archivo") {
+    } else if (escenario != "sin-archivo") {
         escribir("hkafact21fresult.txt", "0|200|Adjunto recibido\r\n");
     }
     return 0;
@@ -159,7 +183,7 @@ __attribute__((visibility("default"))) int EnviarArchivo(const char* a1, const c
                                                          const char* a7, const char* a8,
                                                          const char* a9, const char* a10, int n) {
     const std::vector<std::string> textos = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10};
-    fe::hka_sim::grabar_llamada("EnviarArchivo", textos, n);
-    return fe::hka_sim::enviar_archivo(textos);
+    const int llamada = fe::hka_sim::grabar_llamada("EnviarArchivo", textos, n);
+    return fe::hka_sim::enviar_archivo(textos, llamada);
 }
 }

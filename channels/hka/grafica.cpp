@@ -1,0 +1,104 @@
+#include "channels/hka/grafica.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "channels/comun/factura.h"
+#include "channels/hka/carpetas.h"
+#include "channels/hka/configuracion_adjuntos.h"
+#include "channels/hka/eleccion_formato.h"
+#include "report/contenido.h"
+#include "report/formato.h"
+#include "report/representacion.h"
+#include "report/texto_qr.h"
+#include "services/archivos.h"
+#include "services/db/resultset.h"
+#include "services/rutas.h"
+
+namespace fe::hka {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The authority's QR values from the invoice's print rows. The values before taxes and the other
+// taxes split the subtotal as the invoice's text pieces do.
+report::DatosQr datos_qr(const Factura& f, const std::string& nit_compania,
+                         const std::string& url_consulta) {
+    const auto m = [&f](const char* columna) { return f.monto(columna); };
+    const Monto otros = m("TOTCONSUMO") + m("TOTIMPBOLSA") + m("TOTIMPBA") + m("TOTINALC");
+    const std::string hora = f.texto("HORA");
+    report::DatosQr d;
+    d.NumFac = f.pref + f.num;
+    d.FecFac = f.texto("FECHA");
+    d.HorFac = (hora.empty() ? std::string("00:00:00") : hora) + "-05:00";
+    d.NitFac = nit_compania;
+    d.DocAdq = f.texto("NIT");
+    d.ValFac = m("SUBTOTAL") - otros;
+    d.ValIva = m("IVAMONTO");
+    d.ValOtroIm = otros + m("TOTIMPUP");
+    d.ValTolFac = m("TOTALFAC");
+    d.CUFE = f.texto("CUFE");
+    d.url_consulta = url_consulta;
+    return d;
+}
+
+// FACT_REPGRA of the invoice: the PDF, or emptied with nullopt.
+void guardar_repgra(Tfdm& fdm, const std::string& fact_id, const std::optional<db::Bytes>& pdf) {
+    db::escribir_blob(fdm.Norvia, "FACTURAS", "FACT_ID", db::texto(fact_id), "FACT_REPGRA", pdf);
+}
+
+}  // namespace
+
+std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const DatosAdjuntos& d) {
+    Tfdm& fdm = contexto.fdm;
+    guardar_repgra(fdm, d.fact_id, std::nullopt);
+
+    const std::optional<report::Formato> formato =
+        report::leer_formato(fdm.Norvia, prefijo_formato(fdm.Norvia, d.fact_trm, d.PREF));
+    if (!formato) {
+        return std::nullopt;
+    }
+    const std::string error =
+        "Error generando la representaci\xF3n gr\xE1"
+        "fica personalizada factura " +
+        d.PREF + d.NUMERO + ": ";
+    // Field 10 comes from the component's answer: it must name a file in INSTALL, nothing else.
+    if (!nombre_de_archivo_valido(d.campo10)) {
+        fdm.escribe_error(error + "el campo 10 de la respuesta del componente (\"" + d.campo10 +
+                          "\") no puede ser nombre de archivo (est\xE1 vac\xEDo o contiene un "
+                          "separador de carpetas, dos puntos o \"..\")");
+        return std::nullopt;
+    }
+
+    const std::string INSTALL = fdm.diraplicacion();
+    Factura factura(contexto);
+    const report::Leyendas leyendas{d.PREF + d.NUMERO, factura.texto("CUFE"),
+                                    fdm.numero_a_letras(factura.monto("TOTALPAGAR")),
+                                    report::texto_qr(datos_qr(factura, contexto.campos.nit_compania,
+                                                              fdm.ajustes().url_consulta_qr))};
+    const report::ContenidoFactura contenido =
+        report::leer_contenido(*formato, factura.CImpfactura, fdm.ajustes().regional);
+    try {
+        report::dibujar_representacion(*formato, contenido, leyendas,
+                                       resolver_ruta(INSTALL + "\\" + d.campo10 + ".PDF"),
+                                       fdm.ui());
+    } catch (const std::runtime_error& e) {
+        // The invoice is sent and its CUFE stored: only its graphic representation is missing.
+        fdm.escribe_error(error + e.what());
+        return std::nullopt;
+    }
+
+    const fs::path fv = resolver_ruta(INSTALL + "\\FV" + d.PREF + d.NUM + ".PDF");
+    if (clave_activada(fdm, kGuardarRepresentacion)) {
+        const std::string pdf = leer_archivo(fv);
+        guardar_repgra(fdm, d.fact_id,
+                       db::Bytes{std::vector<unsigned char>(pdf.begin(), pdf.end())});
+    }
+    std::error_code ec;
+    if (!fs::exists(fv, ec)) {
+        return std::nullopt;
+    }
+    return fv;
+}
+
+}  // namespace fe::hka
