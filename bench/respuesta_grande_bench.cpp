@@ -105,7 +105,7 @@ void BM_RespuestaGrande_Factura1(benchmark::State& state) {
 }
 void BM_RespuestaGrande_Dispapeles(benchmark::State& state) {
     medir(state, CasoCanal{"DP", 41, Fecha{2001, 8, 2},
-                       "/DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json", 2});
+                           "/DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json", 2});
 }
 void BM_RespuestaGrande_Plemsi(benchmark::State& state) {
     medir(state, CasoCanal{"PL", 51, Fecha{2001, 8, 3}, "/api/ubl2.1/", 3});

@@ -109,7 +109,10 @@ TEST_F(ProgramaTest, OnceWithFiveParametersSignsInRunsAndEnds) {
 
     Resultado r = correr(desatendido("001"));
 
-    EXPECT_EQ(r.estado, 0) << r.error;
+    // The invoices tried failed and remain pending: the run ends, with its own exit status.
+    EXPECT_EQ(r.estado, 3) << r.error;
+    EXPECT_EQ(r.salida,
+              "Env\u00edo terminado: 0 enviadas, 4 rechazadas, 2 omitidas, 6 pendientes\n");
     EXPECT_NE(r.error.find("envio-fe: error: No se encontró la configuración DV NIT DE LA "
                            "COMPANIA\n"),
               std::string::npos)
@@ -151,7 +154,10 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
 
     Resultado r = correr(desatendido("001"));
 
-    EXPECT_EQ(r.estado, 0) << r.error;
+    // The other channels' invoices of the day have no provider here: they remain pending.
+    EXPECT_EQ(r.estado, 3) << r.error;
+    EXPECT_EQ(r.salida,
+              "Env\u00edo terminado: 2 enviadas, 3 rechazadas, 1 omitidas, 4 pendientes\n");
     db::Conexion norvia;
     norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
     norvia.parametro("User_Name", "SYSDBA");
@@ -175,19 +181,20 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
     EXPECT_EQ(log_errores_sin_hka(), "");
 }
 
-TEST_F(ProgramaTest, AnErrorThatEndsTheRunGoesToStandardErrorTheRunLogAndTheExitStatus) {
+TEST_F(ProgramaTest, AnInvoiceErrorIsReportedWithItsInvoiceAndTheRunGoesOnToItsExitStatus) {
     prueba::ejecutar_isql(prueba::ruta_compania(dir.ruta()),
                           "UPDATE AUTORIZACIONES SET AUTO_INICIAL = 'uno' WHERE PREF_PRE = 'FE';");
 
     Resultado r = correr(desatendido("001"));
 
-    EXPECT_EQ(r.estado, 1);
-    EXPECT_NE(r.error.find("envio-fe: error: "), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("uno"), std::string::npos) << r.error;
-    const std::string log = log_errores();
-    EXPECT_TRUE(std::regex_search(
-        log, std::regex("^[0-9]{4}/[0-9]{2}/[0-9]{2},[0-9]{2}:[0-9]{2}:[0-9]{2},.*uno.*\r\n$")))
-        << log;
+    // The error belongs to the FACTURA1 invoices: each is reported with its number and the cause,
+    // stays pending, and no error box ends the run.
+    EXPECT_EQ(r.estado, 3);
+    EXPECT_EQ(r.error.find("envio-fe: error: "), std::string::npos) << r.error;
+    EXPECT_EQ(r.salida.rfind("Env\u00edo terminado: 0 enviadas, ", 0), 0u) << r.salida;
+    const std::string mensajes = prueba::leer_archivo(dir / "erp/ERRORESFE.TXT");
+    EXPECT_TRUE(std::regex_search(mensajes, std::regex(",FE101: [^\r\n]*uno"))) << mensajes;
+    EXPECT_TRUE(std::regex_search(mensajes, std::regex(",FE102: [^\r\n]*uno"))) << mensajes;
 }
 
 TEST_F(ProgramaTest, ASignInThatFailsEndsWithStatusOneAndNoRun) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "channels/comun/codigo_valido.h"
 #include "services/db/error.h"
 #include "services/reloj.h"
 #include "tests/support/bases_prueba.h"
@@ -160,7 +161,7 @@ TEST_F(GuardarPrueba, ACodeThatCanNeverBeStoredIsReportedAndNotKept) {
         const char* queda;  // FACT_CUFE afterwards
     };
     const Caso casos[] = {
-        {"1", std::string(101, 'a'), ""},  // longer than the column
+        {"1", std::string(101, 'a'), ""},  // longer than the column: refused before the journal
         {"2", "SEGUNDO", "PRIMERO"},       // a code is never written over another
         {"999", "HUERFANO", ""},           // the row is gone
     };
@@ -170,6 +171,8 @@ TEST_F(GuardarPrueba, ACodeThatCanNeverBeStoredIsReportedAndNotKept) {
         try {
             guardar_codigo(c, CodigoProveedor{k.cufe, std::nullopt, true, std::nullopt});
             ADD_FAILURE() << "no error";
+        } catch (const CodigoNoValido& e) {
+            EXPECT_EQ(k.cufe.size(), 101u) << e.what();
         } catch (const db::Error& e) {
             EXPECT_NE(std::string(e.what()).find(k.cufe), std::string::npos) << e.what();
         }

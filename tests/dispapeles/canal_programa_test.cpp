@@ -39,7 +39,8 @@ TEST(Programa, TheUnattendedRunSendsEveryPendingDispapelesInvoiceAndStoresCufeAn
     const fe::prueba::Resultado r = fe::prueba::ejecutar_programa(
         FE_ENVIO_FE, {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
         {{"QT_QPA_PLATFORM", "offscreen"}}, dir.ruta());
-    EXPECT_EQ(r.estado, 0) << r.error;
+    // The other channels' invoices of the day have no provider here: they remain pending.
+    EXPECT_EQ(r.estado, 3) << r.error;
 
     const auto aceptadas = proveedor.aceptadas();
     ASSERT_EQ(aceptadas.size(), 3u) << r.error;

@@ -40,7 +40,8 @@ TEST(Programa, TheUnattendedRunSendsTheDaysFactura1InvoicesAndStoresTheirCufes) 
 
     const Resultado r = ejecutar(
         {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"}, dir.ruta());
-    EXPECT_EQ(r.estado, 0) << r.error;
+    // The other channels' invoices of the day have no provider here: they remain pending.
+    EXPECT_EQ(r.estado, 3) << r.error;
 
     // The unattended run selects today's invoices: FE 101 and FE 102.
     const auto aceptadas = proveedor.aceptadas();

@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"ObsSinObservaciones",
                   "UPDATE FACTURAS SET FACT_OBS = 'Nota <b> & \"c\"' WHERE FACT_ID = 5;"
                   "UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = '';",
-                  // OBS is written unescaped.
-                  {"\t<textolibre>Nota <b> & \"c\"</textolibre>"}},
+                  // A typed text cannot break the XML: &, < and > are escaped.
+                  {"\t<textolibre>Nota &lt;b&gt; &amp; \"c\"</textolibre>"}},
         CasoTexto{"ObsYObservacion",
                   "UPDATE FACTURAS SET FACT_OBS = 'Nota' WHERE FACT_ID = 5;"
                   "UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Pie' WHERE OBFE_ID = 1;"

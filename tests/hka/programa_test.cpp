@@ -38,7 +38,8 @@ TEST(ProgramaHka, TheUnattendedRunSendsTodaysHkaInvoiceThroughTheLibrary) {
          {"HKA_SIM_GRABACION", (dir / "grabacion").string()},
          {"HKA_SIM_CONTROL", std::nullopt}},
         dir.ruta());
-    EXPECT_EQ(r.estado, 0) << r.error;
+    // The other channels' invoices of the day have no provider here: they remain pending.
+    EXPECT_EQ(r.estado, 3) << r.error;
 
     // Today's HKA invoice is HK 501 (seller 1): its CUFE is the one the simulator issued.
     std::string aceptada;
@@ -101,7 +102,8 @@ TEST(ProgramaHka, WithTheAttachmentKeysTheInvoiceGoesWithItsRepresentationAndIts
          {"HKA_SIM_GRABACION", (dir / "grabacion").string()},
          {"HKA_SIM_CONTROL", std::nullopt}},
         dir.ruta());
-    EXPECT_EQ(r.estado, 0) << r.error;
+    // The other channels' invoices of the day have no provider here: they remain pending.
+    EXPECT_EQ(r.estado, 3) << r.error;
 
     // The invoice, its graphic representation, then its note file.
     std::vector<std::string> llamadas;
