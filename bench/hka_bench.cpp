@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "bench/entorno_bench.h"
+#include "bench/medida_bench.h"
 #include "channels/hka/canal_hka.h"
 #include "run/envio.h"
 #include "services/db/resultset.h"
@@ -22,24 +23,10 @@ constexpr int kFacturas = 200;
 // A day that no fixture invoice uses: the run selects exactly the benchmark's invoices.
 constexpr Fecha kDia{2001, 6, 16};
 
-class TemporizadorNulo : public Temporizador {
-public:
-    void encender() override {}
-    void apagar() override {}
-};
-
 Ajustes ajustes_hka() {
     Ajustes a = ajustes_simulador();
     a.libreria_hka = FE_SIMULADOR_HKA;
     return a;
-}
-
-long enviadas(Entorno& entorno) {
-    db::ResultSet r;
-    r.abrir(entorno.fdm.Norvia,
-            "SELECT COUNT(*) FROM FACTURAS WHERE FACT_FECHA = ? AND FACT_CUFE IS NOT NULL",
-            {db::fecha(kDia)});
-    return static_cast<long>(r.campo(0).entero());
 }
 
 // CPU time (user and system) of this process, or of its ended children, in nanoseconds.
@@ -104,7 +91,7 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
         llamadas.nanos_total += despues.nanos_total - antes.nanos_total;
         llamadas.nanos_carga += despues.nanos_carga - antes.nanos_carga;
         llamadas.nanos_llamada += despues.nanos_llamada - antes.nanos_llamada;
-        if (const long n = enviadas(entorno); n != kFacturas) {
+        if (const long n = con_cufe(entorno, kDia); n != kFacturas) {
             state.SkipWithError(("only " + std::to_string(n) + " invoices were stored").c_str());
         }
         state.ResumeTiming();

@@ -19,9 +19,17 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCampos = 10;
 constexpr const char* kHex = "0123456789ABCDEF";
+// The first byte of a settled entry's line, written over it in place: a one-byte write inside the
+// file needs no sync and no change of its size, where cutting the line out cost a truncation or a
+// rewrite per invoice. A lost mark is harmless: the next run finds the invoice holding its code.
+constexpr char kSaldada = '#';
+// Settled lines are cut away once the journal holds nothing else and reaches this size, and the
+// whole journal rewritten when it grows past the larger one with entries still open.
+constexpr std::size_t kVaciarDesde = std::size_t{64} * 1024;
+constexpr std::size_t kReescribirDesde = std::size_t{1024} * 1024;
 
 bool escapado(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == '|' || c == '%';
+    return c < 0x20 || c == 0x7F || c == '|' || c == '%' || c == kSaldada;
 }
 
 std::string escapar(std::string_view texto) {
@@ -257,6 +265,9 @@ std::string linea_diario(const EntradaDiario& e) {
 }
 
 std::optional<EntradaDiario> leer_linea_diario(std::string_view linea) {
+    if (!linea.empty() && linea.front() == kSaldada) {
+        return std::nullopt;
+    }
     std::vector<std::string> campos;
     for (;;) {
         const std::size_t barra = linea.find('|');
@@ -354,29 +365,44 @@ void DiarioCufe::quitar(const std::string& fact_id, const std::string& cufe) {
     }
     const Candado candado(candado_, archivo_, true);
     const std::string texto = leer_texto(archivo_);
-    std::string resto;
-    bool quitada = false;
+    std::vector<off_t> saldadas;
+    std::string resto;  // every other line, settled ones aside
     std::string_view pendiente = texto;
     for (std::size_t fin = pendiente.find("\r\n"); fin != std::string_view::npos;
          fin = pendiente.find("\r\n")) {
         const std::string_view linea = pendiente.substr(0, fin);
         const std::optional<EntradaDiario> e = leer_linea_diario(linea);
         if (e && e->fact_id == fact_id && e->codigo.cufe == cufe) {
-            quitada = true;
-        } else {
+            saldadas.push_back(static_cast<off_t>(texto.size() - pendiente.size()));
+        } else if (linea.empty() || linea.front() != kSaldada) {
             resto.append(linea);
             resto.append("\r\n");
         }
         pendiente.remove_prefix(fin + 2);
     }
-    if (!quitada) {
+    if (saldadas.empty()) {
         return;
     }
-    if (resto.empty()) {
+    if (resto.empty() && texto.size() >= kVaciarDesde) {
         // Nothing else to keep: should the emptying be lost in a crash, the next run finds the
         // invoice holding its code and drops the entry then.
         if (::truncate(archivo_.c_str(), 0) != 0) {
             fallar("escribir", archivo_, errno);
+        }
+        return;
+    }
+    if (texto.size() < kReescribirDesde) {
+        Descriptor fd(::open(archivo_.c_str(), O_WRONLY | O_CLOEXEC));
+        if (fd.get() < 0) {
+            fallar("escribir", archivo_, errno);
+        }
+        for (const off_t desde : saldadas) {
+            if (::pwrite(fd.get(), &kSaldada, 1, desde) != 1) {
+                fallar("escribir", archivo_, errno);
+            }
+        }
+        if (const int error = fd.cerrar(); error != 0) {
+            fallar("escribir", archivo_, error);
         }
         return;
     }

@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 entrada("31", "c3", {"", "2024-05-06_13:14:15", true, 99})},
                       CasoLinea{"FechaVacia", entrada("40", "c4", {"", "", false, std::nullopt})},
                       CasoLinea{"Separadores", entrada("2", "a|b%7C%c|")},
+                      CasoLinea{"MarcaDeSaldada", entrada("5", "#c5#", {"", "#", false, 1})},
                       CasoLinea{"Controles", entrada("3", std::string("x\r\ny\0z\x7F\t", 8))},
                       CasoLinea{"Win1252", entrada("4",
                                                    "c\xF3"
@@ -73,6 +74,7 @@ TEST(LineaDiarioRota, ALineThatIsNotAnEntryIsRefused) {
         "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|X||N|",
         "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N|f|N|",  // a date marked absent
         "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N|9x",
+        "#" + sin_fin.substr(1),  // settled
     };
     for (const std::string& m : malas) {
         EXPECT_FALSE(leer_linea_diario(m)) << m;
@@ -103,7 +105,36 @@ TEST_F(Diario, KeepsEntriesUntilTheirCodeIsDropped) {
     diario_.quitar("2", "dos");
     diario_.quitar("1", "uno-bis");
     EXPECT_TRUE(diario_.leer().empty());
+    // Settled in place: each line keeps its place and size, marked in its first byte.
+    const std::string texto = prueba::leer_archivo(diario_.archivo());
+    EXPECT_EQ(texto.size(), (linea_diario(entrada("1", "uno")) + linea_diario(entrada("2", "dos")) +
+                             linea_diario(entrada("1", "uno-bis")))
+                                .size());
+    for (std::size_t i = 0; i < texto.size(); i = texto.find("\r\n", i) + 2) {
+        EXPECT_EQ(texto[i], '#') << texto;
+    }
+}
+
+// Settled lines do not pile up: a journal of them is emptied, or rewritten without them when
+// entries are still open, once it is large.
+TEST_F(Diario, SettledLinesAreCutAwayOnceTheJournalIsLarge) {
+    std::string saldadas;
+    for (int i = 0; saldadas.size() < 64 * 1024; ++i) {
+        saldadas += "#" + linea_diario(entrada(std::to_string(i), "viejo")).substr(1);
+    }
+    prueba::escribir_archivo(diario_.archivo(), saldadas);
+    diario_.anotar(entrada("9", "nueve"));
+    diario_.quitar("9", "nueve");
     EXPECT_EQ(prueba::leer_archivo(diario_.archivo()), "");
+
+    while (saldadas.size() < 1024 * 1024) {
+        saldadas += saldadas;
+    }
+    prueba::escribir_archivo(diario_.archivo(), saldadas);
+    diario_.anotar(entrada("8", "ocho"));
+    diario_.anotar(entrada("9", "nueve"));
+    diario_.quitar("9", "nueve");
+    EXPECT_EQ(prueba::leer_archivo(diario_.archivo()), linea_diario(entrada("8", "ocho")));
 }
 
 TEST_F(Diario, ALastLineCutShortIsPassedOverAndKept) {
