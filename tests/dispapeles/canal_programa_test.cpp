@@ -23,7 +23,7 @@ TEST(Programa, TheUnattendedRunSendsEveryPendingDispapelesInvoiceAndStoresCufeAn
         dir / "registro.ini", (dir / "erp").string(),
         {{"HostDispapeles", kHost},
          {"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
-    ProveedorPrueba proveedor(dir / "sim");
+    ProveedorPrueba proveedor(dir / "sim", opciones_proveedor());
 
     db::Conexion base;
     base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());

@@ -16,6 +16,7 @@
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
+#include "tests/support/lineas_documento.h"
 #include "tests/support/registro_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
@@ -25,25 +26,11 @@ namespace fe::dispapeles::prueba {
 inline constexpr const char* kToken = "dispapeles-token";
 inline constexpr const char* kClave = "dispapeles-clave";
 
-// The lines of a document split at CR LF.
-inline std::vector<std::string> lineas_de(const std::string& documento) {
-    std::vector<std::string> r;
-    std::size_t inicio = 0;
-    for (std::size_t fin; (fin = documento.find("\r\n", inicio)) != std::string::npos;
-         inicio = fin + 2) {
-        r.push_back(documento.substr(inicio, fin - inicio));
-    }
-    r.push_back(documento.substr(inicio));
-    return r;
-}
+using fe::prueba::lineas_de;
 
 // Expected lines written in UTF-8 in the test source, as the document holds them (WIN1252).
 inline std::vector<std::string> win(const std::vector<std::string>& utf8) {
-    std::vector<std::string> r;
-    for (const std::string& s : utf8) {
-        r.push_back(utf8_a_win1252(s));
-    }
-    return r;
+    return fe::prueba::en_win1252(utf8);
 }
 
 // The document as JSON, read as the provider reads the body (UTF-8); discarded when it does not

@@ -29,7 +29,7 @@ TEST(Programa, TheUnattendedRunSendsTheDaysFactura1InvoicesAndStoresTheirCufes) 
         dir / "registro.ini", (dir / "erp").string(),
         {{"HostFactura1", kHost},
          {"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
-    ProveedorPrueba proveedor(dir / "sim");
+    ProveedorPrueba proveedor(dir / "sim", opciones_proveedor());
 
     db::Conexion base;
     base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());

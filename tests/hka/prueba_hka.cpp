@@ -10,17 +10,12 @@
 #include "services/db/resultset.h"
 #include "services/rutas.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/temporizador_nulo.h"
 
 namespace fe::hka::prueba {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TemporizadorNulo : public Temporizador {
-public:
-    void encender() override {}
-    void apagar() override {}
-};
 
 LlamadaGrabada leer_llamada(const fs::path& archivo) {
     LlamadaGrabada r;
@@ -103,7 +98,7 @@ void CanalHkaPrueba::enviar(int desde_id, int hasta_id) {
                 {db::entero(id)});
         return r.campo(0).fecha();
     };
-    TemporizadorNulo Timer1;
+    fe::prueba::TemporizadorNulo Timer1;
     Envio envio(*fdm_, campos_, ui_, Timer1, Canales{&canal_, &otros_, nullptr, nullptr});
     envio.SpeedButton3Click(DatosEnvio{fecha(desde_id), fecha(hasta_id), usuario_});
 }

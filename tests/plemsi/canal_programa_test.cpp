@@ -22,7 +22,7 @@ TEST(PlemsiPrograma, TheUnattendedRunSendsThePlemsiInvoicesWithTheBearerToken) {
     const fe::prueba::RegistroPrueba registro(
         dir / "registro.ini", (dir / "erp").string(),
         {{"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
-    ProveedorPlemsi proveedor(dir / "sim");
+    ProveedorPlemsi proveedor(dir / "sim", opciones_proveedor());
 
     db::Conexion base;
     base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());

@@ -15,31 +15,14 @@
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
+#include "tests/support/lineas_documento.h"
 #include "tests/support/registro_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::plemsi::prueba {
 
-// The lines of a document split at CR LF; the document has no line break after its last line.
-inline std::vector<std::string> lineas_de(const std::string& texto) {
-    std::vector<std::string> r;
-    std::size_t inicio = 0;
-    for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos;
-         inicio = fin + 2) {
-        r.push_back(texto.substr(inicio, fin - inicio));
-    }
-    r.push_back(texto.substr(inicio));
-    return r;
-}
-
-// The expected lines, written in UTF-8 in the test source, in the document's code page.
-inline std::vector<std::string> en_win1252(const std::vector<std::string>& lineas) {
-    std::vector<std::string> r;
-    for (const std::string& l : lineas) {
-        r.push_back(utf8_a_win1252(l));
-    }
-    return r;
-}
+using fe::prueba::en_win1252;
+using fe::prueba::lineas_de;
 
 // The document as JSON, parsed from the UTF-8 text that goes on the wire; fails the test when it
 // does not parse.

@@ -15,7 +15,8 @@ namespace {
 class PlemsiSimulador : public ::testing::Test {
 protected:
     PlemsiSimulador()
-        : proveedor_(dir_ / "sim"), clientes_(campos_, ajustes(), {{"PLEMSI", cabeceras()}}) {
+        : proveedor_(dir_ / "sim", opciones_proveedor()),
+          clientes_(campos_, ajustes(), {{"PLEMSI", cabeceras()}}) {
         campos_.proveedor = "PLEMSI";
         campos_.token_api = kToken;
     }
