@@ -1,7 +1,8 @@
 // The real envio-fe killed (SIGKILL) again and again in the middle of runs of several invoices:
-// before, during and after each exchange, and between the provider's answer and the invoice's
-// update. Whatever the point, the next runs leave every invoice with exactly the code the
-// simulator issued for it, and a code that reached the journal is never asked for again.
+// at growing delays (during the start, the sign-in, an exchange, an update) and right after a
+// code reaches the journal, before the invoice's update commits. Whatever the point, the next
+// runs leave every invoice with exactly the code the simulator issued for it, and a code that
+// reached the journal is never asked for again.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "channels/comun/diario.h"
@@ -49,19 +51,37 @@ TEST(Choque, AfterKillsAtAnyPointEveryInvoiceHoldsItsIssuedCodeAndNoJournaledCod
 
     int muertes = 0;
     int en_el_diario = 0;  // kills that left a code in the journal only
-    // Each round kills runs at later and later points until a run reaches its end by itself;
-    // the next round starts again with every invoice pending (the simulator then answers
-    // "already accepted" with the same code).
-    const int pasos[] = {90, 140, 230};
-    for (const int paso : pasos) {
-        SCOPED_TRACE("paso " + std::to_string(paso));
+    // Two rounds, each until a run reaches its end by itself: the first kills runs at later and
+    // later points (random within each step), the second as soon as a new code is in the journal,
+    // before its update commits. Between rounds every invoice is made pending again (the
+    // simulator then answers "already accepted" with the same code).
+    for (const bool al_anotar : {false, true}) {
+        SCOPED_TRACE(al_anotar ? "killed on a new journal entry" : "killed after a delay");
         // Invoice -> the requests it had had when a kill left its code in the journal only.
         std::map<std::string, std::size_t> del_diario;
         int retardo = 150;
         prueba::Resultado ultima;
         for (;;) {
+            std::set<std::string> anotadas;
+            for (const EntradaDiario& e : diario.leer()) {
+                anotadas.insert(e.fact_id);
+            }
             auto programa = instalacion.iniciar(instalacion.argumentos(true));
-            std::this_thread::sleep_for(milliseconds(retardo + static_cast<int>(azar() % paso)));
+            if (al_anotar) {
+                // Polled far faster than the update takes.
+                const auto limite = std::chrono::steady_clock::now() + seconds(30);
+                bool nueva = false;
+                while (!nueva && !programa->termino() &&
+                       std::chrono::steady_clock::now() < limite) {
+                    std::this_thread::sleep_for(milliseconds(2));
+                    for (const EntradaDiario& e : diario.leer()) {
+                        nueva = nueva || anotadas.count(e.fact_id) == 0;
+                    }
+                }
+            } else {
+                std::this_thread::sleep_for(milliseconds(retardo + static_cast<int>(azar() % 100)));
+                retardo += 100;
+            }
             if (programa->termino()) {
                 ultima = programa->esperar(seconds(1));
                 break;
@@ -69,8 +89,7 @@ TEST(Choque, AfterKillsAtAnyPointEveryInvoiceHoldsItsIssuedCodeAndNoJournaledCod
             programa->senal(SIGKILL);
             programa->esperar(seconds(10));
             ++muertes;
-            ASSERT_LT(retardo, 20000) << "no run reached its end";
-            retardo += paso;
+            ASSERT_LT(muertes, 60) << "no run reached its end";
 
             const std::map<std::string, std::string> cufes = instalacion.cufes();
             const std::vector<std::string> pedidas = instalacion.facturas_pedidas();
