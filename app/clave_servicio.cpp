@@ -1,12 +1,14 @@
 #include "app/clave_servicio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include "services/archivos.h"
 
 namespace fe {
 namespace {
@@ -20,22 +22,43 @@ std::optional<std::string> variable(const char* nombre) {
 }
 
 std::string leer_clave(const std::string& archivo) {
+    // The permissions are those of the file opened, not of whatever the name pointed at a moment
+    // before.
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
+    }
     struct stat datos {};
-    if (::stat(archivo.c_str(), &datos) != 0 || !S_ISREG(datos.st_mode)) {
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+        ::close(fd);
         throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
     }
     // The group may be how the service gets at the file (systemd's credentials use it); the rest
     // of the machine must not read it.
     if ((datos.st_mode & S_IRWXO) != 0) {
+        ::close(fd);
         throw ErrorClave("El archivo de clave " + archivo +
                          " puede ser le\u00eddo por otros usuarios; qu\u00edteles el permiso "
                          "(chmod o-rwx)");
     }
-    const std::optional<std::string> contenido = leer_todo(archivo);
-    if (!contenido) {
-        throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
+    std::string contenido;
+    std::array<char, 4096> bloque{};
+    for (;;) {
+        const ssize_t leidos = ::read(fd, bloque.data(), bloque.size());
+        if (leidos < 0 && errno == EINTR) {
+            continue;
+        }
+        if (leidos < 0) {
+            ::close(fd);
+            throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
+        }
+        if (leidos == 0) {
+            break;
+        }
+        contenido.append(bloque.data(), static_cast<std::size_t>(leidos));
     }
-    return contenido->substr(0, contenido->find_first_of("\r\n"));
+    ::close(fd);
+    return contenido.substr(0, contenido.find_first_of("\r\n"));
 }
 
 }  // namespace

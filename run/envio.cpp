@@ -53,8 +53,10 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     resumen_.pendientes = static_cast<int>(CImprmasiva.cantidad());
     for (CImprmasiva.primero(); !CImprmasiva.fin(); CImprmasiva.siguiente()) {
         if (parada_pedida()) {
+            // The rest of the list is passed over: counted, not started.
             resumen_.detenida = true;
-            break;
+            ++resumen_.omitidas;
+            continue;
         }
         FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
                            CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};

@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "app/aplicacion.h"
+#include "services/db/conexion.h"
+#include "services/db/resultset.h"
 #include "services/rutas.h"
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
@@ -307,6 +309,42 @@ TEST_F(VentanaTest, AnUnattendedSignInThatFailsStartsNoRun) {
     EXPECT_TRUE(canales.entregas.empty());
     EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
     EXPECT_TRUE(control<QWidget>("Panel5")->isVisible());
+}
+
+// Started unattended, nobody is there to start a run by hand: the timer goes on after a run that
+// an error ended, and its next tick signs in again when the connection was lost.
+TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSignsInAgain) {
+    int llamadas = 0;
+    canales.factura1.accion = [&](ContextoCanal& c) {
+        if (llamadas++ > 0) {
+            return;
+        }
+        // The database drops the program's connections (a server restart would), and the
+        // channel's next query finds it out.
+        db::Conexion otra;
+        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+        otra.parametro("User_Name", "SYSDBA");
+        otra.ejecutar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        otra.desconectar();
+        db::ResultSet r;
+        r.abrir(c.fdm.Norvia, "SELECT 1 FROM RDB$DATABASE");
+    };
+    ASSERT_TRUE(abrir(argumentos_desatendidos("001", "1")));
+
+    // The run ended at its first FACTURA1 invoice, with the error box.
+    EXPECT_TRUE(ventana().hubo_error());
+    EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
+    EXPECT_EQ(llamadas, 1);
+    auto* Timer1 = control<QTimer>("Timer1");
+    EXPECT_TRUE(Timer1->isActive());
+
+    Timer1->setInterval(10);
+    const std::size_t antes = canales.entregas.size();
+    // The next run reaches every invoice of the day again, FE101 and FE102 included.
+    QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= antes + 5, 10000);
+    EXPECT_GE(llamadas, 3);
+    EXPECT_TRUE(app->fdm().Norvia.conectada());
+    EXPECT_TRUE(Timer1->isActive());
 }
 
 // F2 starts a run; during it the user closes the window with Esc, or turns to another window.

@@ -232,6 +232,7 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
     EXPECT_EQ(canales.entregas.size(), 1u);
     EXPECT_TRUE(envio.resumen().terminada);
     EXPECT_TRUE(envio.resumen().detenida);
+    EXPECT_EQ(envio.resumen().omitidas, 2);
     EXPECT_EQ(envio.resumen().pendientes, 3);
 }
 

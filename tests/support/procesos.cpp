@@ -57,12 +57,12 @@ FinProceso esperar_o_matar(pid_t pid, std::chrono::milliseconds plazo) {
     return fin;
 }
 
-Resultado ejecutar_programa(const std::filesystem::path& programa,
-                            const std::vector<std::string>& args,
-                            const std::map<std::string, std::optional<std::string>>& entorno,
-                            const std::filesystem::path& carpeta) {
-    const std::filesystem::path salida = carpeta / "stdout.txt";
-    const std::filesystem::path error = carpeta / "stderr.txt";
+ProgramaEnMarcha::ProgramaEnMarcha(const std::filesystem::path& programa,
+                                   const std::vector<std::string>& args,
+                                   const std::map<std::string, std::optional<std::string>>& entorno,
+                                   const std::filesystem::path& carpeta, const std::string& nombre)
+    : salida_(carpeta / (nombre.empty() ? "stdout.txt" : nombre + ".stdout.txt")),
+      error_(carpeta / (nombre.empty() ? "stderr.txt" : nombre + ".stderr.txt")) {
     std::vector<std::string> todos{programa.string()};
     todos.insert(todos.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -70,30 +70,76 @@ Resultado ejecutar_programa(const std::filesystem::path& programa,
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(salida.c_str(), "w", stdout) || !freopen(error.c_str(), "w", stderr)) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (!freopen(salida_.c_str(), "w", stdout) || !freopen(error_.c_str(), "w", stderr)) {
             _exit(126);
         }
-        for (const auto& [nombre, valor] : entorno) {
+        for (const auto& [variable, valor] : entorno) {
             if (valor) {
-                setenv(nombre.c_str(), valor->c_str(), 1);
+                setenv(variable.c_str(), valor->c_str(), 1);
             } else {
-                unsetenv(nombre.c_str());
+                unsetenv(variable.c_str());
             }
         }
         execv(argv[0], argv.data());
         _exit(127);
     }
-    const FinProceso fin = esperar_o_matar(pid, std::chrono::seconds(60));
-    if (!fin.a_tiempo) {
-        ADD_FAILURE() << "the program did not end";
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start " + programa.string());
     }
+}
+
+ProgramaEnMarcha::~ProgramaEnMarcha() {
+    if (pid_ > 0 && !estado_) {
+        kill(pid_, SIGKILL);
+        int estado = 0;
+        waitpid(pid_, &estado, 0);
+    }
+}
+
+void ProgramaEnMarcha::senal(int senal) const {
+    if (!estado_) {
+        kill(pid_, senal);
+    }
+}
+
+bool ProgramaEnMarcha::termino() {
+    if (estado_) {
+        return true;
+    }
+    int estado = 0;
+    if (waitpid(pid_, &estado, WNOHANG) == pid_) {
+        estado_ = estado;
+    }
+    return estado_.has_value();
+}
+
+Resultado ProgramaEnMarcha::esperar(std::chrono::milliseconds plazo) {
+    if (!estado_) {
+        const FinProceso fin = esperar_o_matar(pid_, plazo);
+        if (!fin.a_tiempo) {
+            ADD_FAILURE() << "the program did not end";
+        }
+        estado_ = fin.estado;
+    }
+    return recoger(*estado_);
+}
+
+Resultado ProgramaEnMarcha::recoger(int estado) {
     Resultado r;
-    r.estado = WIFEXITED(fin.estado) ? WEXITSTATUS(fin.estado) : -1;
-    r.salida = leer_archivo(salida);
-    r.error = leer_archivo(error);
+    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    r.salida = leer_archivo(salida_);
+    r.error = leer_archivo(error_);
     return r;
+}
+
+Resultado ejecutar_programa(const std::filesystem::path& programa,
+                            const std::vector<std::string>& args,
+                            const std::map<std::string, std::optional<std::string>>& entorno,
+                            const std::filesystem::path& carpeta) {
+    ProgramaEnMarcha enmarcha(programa, args, entorno, carpeta);
+    return enmarcha.esperar(std::chrono::seconds(60));
 }
 
 }  // namespace fe::prueba

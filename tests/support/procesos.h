@@ -36,6 +36,35 @@ struct Resultado {
     std::string salida;
     std::string error;
 };
+
+// A program started in the background with the arguments and the environment changes (nullopt
+// removes a variable), its outputs written to files in the folder ("stdout.txt", "stderr.txt", or
+// the names given). The destructor kills it when it is still running.
+class ProgramaEnMarcha {
+public:
+    ProgramaEnMarcha(const std::filesystem::path& programa, const std::vector<std::string>& args,
+                     const std::map<std::string, std::optional<std::string>>& entorno,
+                     const std::filesystem::path& carpeta, const std::string& nombre = "");
+    ~ProgramaEnMarcha();
+    ProgramaEnMarcha(const ProgramaEnMarcha&) = delete;
+    ProgramaEnMarcha& operator=(const ProgramaEnMarcha&) = delete;
+
+    pid_t pid() const { return pid_; }
+    void senal(int senal) const;
+    // Waits until it ends; kills it and records a test failure when it has not ended in time.
+    // The exit status is -1 when it did not exit by itself (a signal ended it).
+    Resultado esperar(std::chrono::milliseconds plazo);
+    // Whether it has ended (without waiting); the result is then kept for esperar().
+    bool termino();
+
+private:
+    Resultado recoger(int estado);
+
+    pid_t pid_ = -1;
+    std::filesystem::path salida_;
+    std::filesystem::path error_;
+    std::optional<int> estado_;
+};
 // Runs the program with the arguments and the environment changes (nullopt removes a variable),
 // its outputs written to files in the folder; kills it and records a test failure after 60 s.
 Resultado ejecutar_programa(const std::filesystem::path& programa,

@@ -1,0 +1,217 @@
+#include "tests/app/instalacion_prueba.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "services/db/resultset.h"
+#include "tests/support/bases_prueba.h"
+#include "tests/support/compania_prueba.h"
+
+namespace fe::prueba {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The invoice a recorded request carries: FACTURA1's document inside "base64doc", PLEMSI's
+// "prefix" and "number"; empty for any other request.
+std::string factura_de(const PeticionGrabada& p) {
+    const std::string& primera = p.lineas.empty() ? std::string() : p.lineas.front();
+    std::smatch m;
+    if (primera.find(" /v2/factura ") != std::string::npos) {
+        if (!std::regex_search(p.cuerpo, m, std::regex("\"base64doc\": \"([^\"]*)\""))) {
+            return "?";
+        }
+        const std::string xml = decodificar_base64(m[1]);
+        std::smatch pre;
+        std::smatch num;
+        if (!std::regex_search(xml, pre, std::regex("<prefijo>([^<]*)</prefijo>")) ||
+            !std::regex_search(xml, num, std::regex("<folio>([^<]*)</folio>"))) {
+            return "?";
+        }
+        return pre[1].str() + num[1].str();
+    }
+    if (primera.find("billing/invoice ") != std::string::npos) {
+        std::smatch pre;
+        std::smatch num;
+        if (!std::regex_search(p.cuerpo, pre, std::regex("\"prefix\": *\"([^\"]*)\"")) ||
+            !std::regex_search(p.cuerpo, num, std::regex("\"number\": *\"?([^\",}\\s]*)"))) {
+            return "?";
+        }
+        return pre[1].str() + num[1].str();
+    }
+    return "";
+}
+
+}  // namespace
+
+InstalacionPrograma::InstalacionPrograma(const std::string& nombre)
+    : dir_("fe-" + nombre), programa_(dir_ / "bin/envio-fe") {
+    // A copy of the program in its own folder, where it keeps ERRORESREMESA.TXT.
+    fs::create_directories(dir_ / "bin");
+    fs::copy_file(FE_ENVIO_FE, programa_);
+    fs::create_directories(dir_ / "erp/Facturacion");
+    crear_bases(dir_.ruta());
+    grabacion_ = dir_ / "sim/grabacion";
+    archivo_control_ = dir_ / "sim/control.txt";
+    escribir_archivo(archivo_control_, "");
+    simulador_ = std::make_unique<ProcesoSimulador>(std::vector<std::string>{
+        "--record", grabacion_.string(), "--control", archivo_control_.string(), "--user",
+        "factura1-usuario", "--password", "factura1-clave", "--token", "plemsi-token-api"});
+    escribir_archivo(dir_ / "registro.ini",
+                     "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=" +
+                         (dir_ / "erp").string() +
+                         "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
+                         "HostFactura1=factura1.prueba.test\nCertificadosCA=" +
+                         (carpeta_certificados() / "ca.pem").string() + "\n");
+}
+
+void InstalacionPrograma::base_servidor(const std::string& entrada, const std::string& clave) {
+    entrada_ = entrada;
+    clave_base_ = clave;
+}
+
+void InstalacionPrograma::conectar(db::Conexion& base) const {
+    if (entrada_.empty()) {
+        base.parametro("Database", ruta_compania(dir_.ruta()).string());
+    } else {
+        base.parametro("Database", entrada_ + "/datos/001/norvia.fdb");
+        base.parametro("Password", clave_base_);
+    }
+    base.parametro("User_Name", "SYSDBA");
+}
+
+void InstalacionPrograma::ejecutar(const std::string& sql, const db::Parametros& parametros) {
+    // Detached again at once: the embedded engine keeps the file to one process at a time.
+    db::Conexion base;
+    conectar(base);
+    base.ejecutar(sql, parametros);
+}
+
+void InstalacionPrograma::preparar(const std::vector<std::string>& prefijos_de_hoy) {
+    prefijos_ = prefijos_de_hoy;
+    db::Conexion base;
+    conectar(base);
+    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                  {db::texto(simulador_->url("/")), db::texto("FE")});
+    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                  {db::texto(simulador_->url("/api/ubl2.1/")), db::texto("PL")});
+    base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE - 10");
+    for (const std::string& prefijo : prefijos_de_hoy) {
+        base.ejecutar(
+            "UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = ? AND "
+            "FACT_ANULADO = 'N' AND (FACT_CUFE IS NULL OR FACT_CUFE = '') AND "
+            "EXISTS (SELECT 1 FROM CLIENTES c WHERE c.TERC_NIT = FACTURAS.TERC_NIT) AND "
+            "EXISTS (SELECT 1 FROM CLIENTE_SUCURSALES s WHERE s.TERC_NIT = FACTURAS.TERC_NIT "
+            "AND s.CLCU_COD = FACTURAS.FACT_SUCURSAL)",
+            {db::texto(prefijo)});
+    }
+}
+
+void InstalacionPrograma::control(const std::string& lineas) {
+    // Written aside and renamed: the simulator reads the file again for every request.
+    const fs::path nuevo = archivo_control_.string() + ".nuevo";
+    escribir_archivo(nuevo, lineas);
+    fs::rename(nuevo, archivo_control_);
+}
+
+std::vector<std::string> InstalacionPrograma::argumentos(bool una_vez,
+                                                         const std::string& clave) const {
+    std::vector<std::string> r;
+    if (una_vez) {
+        r.emplace_back("--once");
+    }
+    const std::string servidor = entrada_.empty() ? dir_.ruta().string() : entrada_;
+    r.insert(r.end(), {servidor, "SYSDBA", clave, "001", "1", "x"});
+    return r;
+}
+
+std::map<std::string, std::optional<std::string>> InstalacionPrograma::entorno(
+    const std::map<std::string, std::optional<std::string>>& mas) const {
+    std::map<std::string, std::optional<std::string>> r = {
+        {"ORDAL_REGISTRO", (dir_ / "registro.ini").string()},
+        {"DISPLAY", std::nullopt},
+        {"WAYLAND_DISPLAY", std::nullopt},
+        {"QT_QPA_PLATFORM", std::nullopt},
+        {"ENVIO_FE_CLAVE", std::nullopt},
+        {"ENVIO_FE_CLAVE_ARCHIVO", std::nullopt}};
+    for (const auto& [nombre, valor] : mas) {
+        r[nombre] = valor;
+    }
+    return r;
+}
+
+std::unique_ptr<ProgramaEnMarcha> InstalacionPrograma::iniciar(
+    const std::vector<std::string>& args,
+    const std::map<std::string, std::optional<std::string>>& mas_entorno,
+    const std::string& nombre) {
+    return std::make_unique<ProgramaEnMarcha>(programa_, args, entorno(mas_entorno), dir_.ruta(),
+                                              nombre);
+}
+
+std::map<std::string, std::string> InstalacionPrograma::cufes() {
+    db::Conexion base;
+    conectar(base);
+    std::map<std::string, std::string> r;
+    for (const std::string& prefijo : prefijos_) {
+        db::ResultSet facturas;
+        facturas.abrir(base,
+                       "SELECT PREF_PRE || FACT_NUMERO, FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? "
+                       "AND FACT_FECHA = CURRENT_DATE",
+                       {db::texto(prefijo)});
+        for (facturas.primero(); !facturas.fin(); facturas.siguiente()) {
+            r[facturas.campo(0).texto()] = facturas.campo(1).texto();
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> InstalacionPrograma::facturas_pedidas() const {
+    std::vector<fs::path> archivos;
+    if (fs::exists(grabacion_)) {
+        for (const auto& e : fs::directory_iterator(grabacion_)) {
+            if (e.path().filename().string().rfind("peticion-", 0) == 0) {
+                archivos.push_back(e.path());
+            }
+        }
+    }
+    std::sort(archivos.begin(), archivos.end());
+    std::vector<std::string> r;
+    for (const fs::path& archivo : archivos) {
+        const std::string factura = factura_de(partir_peticion(leer_archivo(archivo)));
+        if (!factura.empty()) {
+            r.push_back(factura);
+        }
+    }
+    return r;
+}
+
+bool InstalacionPrograma::esperar_pedidas(std::size_t cuantas,
+                                          std::chrono::milliseconds plazo) const {
+    const auto limite = std::chrono::steady_clock::now() + plazo;
+    while (facturas_pedidas().size() < cuantas) {
+        if (std::chrono::steady_clock::now() > limite) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::map<std::string, std::string> InstalacionPrograma::emitidas() const {
+    std::map<std::string, std::string> r;
+    std::ifstream f(grabacion_ / "aceptadas.txt");
+    std::string linea;
+    while (std::getline(f, linea)) {
+        // provider TAB number TAB code
+        const auto a = linea.find('\t');
+        const auto b = linea.rfind('\t');
+        if (a != std::string::npos && b != a) {
+            r[linea.substr(a + 1, b - a - 1)] = linea.substr(b + 1);
+        }
+    }
+    return r;
+}
+
+}  // namespace fe::prueba
