@@ -18,6 +18,7 @@
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -25,12 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Reloj_ = std::chrono::steady_clock;
-
-class TemporizadorNulo : public Temporizador {
-public:
-    void encender() override {}
-    void apagar() override {}
-};
 
 // A port of 127.0.0.1 whose connections the system completes and nobody ever answers.
 class PuertoMudo {
@@ -76,7 +71,7 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
                       con_tiempo(ajustes_HttpRest1(fdm.ajustes())),
                       con_tiempo(ajustes_HttpRest2(fdm.ajustes())));
     CanalesPrograma canales(http);
-    TemporizadorNulo Timer1;
+    prueba::TemporizadorNulo Timer1;
     Envio envio(fdm, campos, ui, Timer1, canales.canales(), &http.vigia);
     prueba::abrir_compania(fdm, dir.ruta());
     prueba::identidad_compania(campos);
