@@ -18,7 +18,7 @@ struct Respuesta {
 };
 
 // The most of an answer a message quotes: 64 KiB, as the request log keeps.
-inline constexpr std::size_t kMaximoCita = 64 * 1024;
+inline constexpr std::size_t kMaximoCita = std::size_t{64} * 1024;
 
 // An answer as a message quotes it: whole up to kMaximoCita characters; a longer one is cut there
 // and followed by " <se omitieron N caracteres>", so that a huge answer neither floods the status
