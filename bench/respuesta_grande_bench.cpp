@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,13 @@ long long estado_kb(const std::string& nombre) {
 // Starts the peak (VmHWM) again from the current resident memory.
 void reiniciar_pico() {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Whether the request log holds the entry of an answer of kRespuesta bytes, cut at 64 KiB.
+bool respuesta_recibida(const std::filesystem::path& log) {
+    std::ifstream f(log, std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return texto.find(" de " + std::to_string(kRespuesta) + " bytes>") != std::string::npos;
 }
 
 struct CasoCanal {
@@ -92,6 +100,12 @@ void medir(benchmark::State& state, const CasoCanal& c) {
         state.PauseTiming();
         pico = std::max(pico, static_cast<double>(estado_kb("VmHWM") - antes_kb) * 1024.0);
         log_mib = static_cast<double>(std::filesystem::file_size(log, ec)) / kMib;
+        // A transfer that failed would leave a small peak that measures nothing: the entry must
+        // show the whole answer received and cut.
+        if (!respuesta_recibida(log)) {
+            state.SkipWithError("the request log shows no answer of the full size");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["respuesta_mib"] = static_cast<double>(kRespuesta) / kMib;

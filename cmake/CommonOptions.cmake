@@ -16,4 +16,14 @@ if(FE_SANITIZE)
                                                -fno-sanitize-recover=undefined)
     target_link_options(fe_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(FE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "FE_FUZZ needs clang (CXX=clang++): libFuzzer is clang's")
+    endif()
+    # Everything the fuzz targets link is instrumented for libFuzzer's coverage and checked by the
+    # sanitizers; only the targets link libFuzzer's own main (fuzz/).
+    target_compile_options(fe_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                               -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(fe_common INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(fe_common INTERFACE ${PROJECT_SOURCE_DIR})

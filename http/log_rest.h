@@ -19,7 +19,7 @@ void agregar_cabeceras_log(std::string& log_rest, const std::vector<std::string>
 // CR LF and a message of the client.
 void agregar_mensaje_log(std::string& log_rest, const std::string& texto);
 // The most of an answer an entry keeps: 64 KiB.
-inline constexpr std::size_t kMaximoRespuestaLog = 64 * 1024;
+inline constexpr std::size_t kMaximoRespuestaLog = std::size_t{64} * 1024;
 
 // The answer (UTF-8) as the entry keeps it: in WIN1252, whole when it has up to
 // kMaximoRespuestaLog bytes; a longer one is cut there (before a UTF-8 sequence that would not fit

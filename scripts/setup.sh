@@ -13,6 +13,7 @@ paquetes=(
     libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth clang-format clang-tidy
+    clang libclang-rt-14-dev
     fonts-dejavu-core fonts-liberation2 poppler-utils zbar-tools
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds and runs the whole test suite through CTest, then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite once more.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite once more, then builds the fuzz targets
+# with clang and runs each for a few seconds.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -28,3 +29,22 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-asan --output-on-failure -j "$trabajos"
+
+# The fuzz targets in a build of their own (clang, libFuzzer, the sanitizers; only they are built), each run for
+# 5 s from its seed corpus. New inputs go to a scratch folder, not into the tree; a crash's input stays in
+# build-fuzz/.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON \
+    -DFE_FUZZ=ON -DFE_BUILD_TESTS=OFF -DFE_BUILD_BENCH=OFF
+cmake --build build-fuzz --target fe_fuzz
+entradas=$(mktemp -d)
+trap 'rm -rf "$entradas"' EXIT
+for semillas in fuzz/corpus/*/; do
+    objetivo=$(basename "$semillas")
+    mkdir -p "$entradas/$objetivo"
+    if ! "build-fuzz/fuzz/$objetivo" "$entradas/$objetivo" "$semillas" -max_total_time=5 \
+        -artifact_prefix=build-fuzz/ >"$entradas/$objetivo.txt" 2>&1; then
+        cat "$entradas/$objetivo.txt"
+        exit 1
+    fi
+    echo "$objetivo: $(tail -n 1 "$entradas/$objetivo.txt")"
+done

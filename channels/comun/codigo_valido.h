@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "channels/comun/guardar.h"
+#include "channels/comun/codigo_proveedor.h"
 
 namespace fe {
 

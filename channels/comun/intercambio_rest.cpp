@@ -35,12 +35,4 @@ std::string IntercambioRest::ocultar(std::string texto) const {
     return ocultar_secretos(std::move(texto), secretos);
 }
 
-std::string cita(std::string_view respuesta) {
-    if (respuesta.size() <= kMaximoCita) {
-        return std::string(respuesta);
-    }
-    return std::string(respuesta.substr(0, kMaximoCita)) + " <se omitieron " +
-           std::to_string(respuesta.size() - kMaximoCita) + " caracteres>";
-}
-
 }  // namespace fe

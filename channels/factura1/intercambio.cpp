@@ -20,30 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Key texts of the answers: quotes, blank-colon-blank and the value's opening quote.
-constexpr std::string_view kClaveToken = "\"token\" : \"";
-constexpr std::string_view kClaveError = "\"error\" : \"";
-constexpr std::string_view kClaveEstado = "\"StatusCode\" : \"";
-constexpr std::string_view kClaveCufe = "\"cufe\" : \"";
-constexpr std::string_view kClaveDescripcion = "\"descripcion\" : \"";
-constexpr std::string_view kClaveErrorAdjunto = "\"Error\" : \"";
-
-constexpr const char* kIntermitencia =
-    ": Se present\xF3 una intermitencia en la comunicaci\xF3n con la DIAN, reintente enviar la "
-    "factura.";
-constexpr std::string_view kFacturaExistente = "Factura existente";
-
-AccionRespuesta guardar(const std::string& cufe, std::optional<std::string> mensaje) {
-    if (cufe.empty()) {
-        return {};
-    }
-    return AccionRespuesta{cufe, std::move(mensaje)};
-}
-
-AccionRespuesta solo_mensaje(std::string mensaje) {
-    return AccionRespuesta{{}, std::move(mensaje)};
-}
-
 // The exchange of one invoice, step by step; each step says whether the next one is made.
 class Intercambio {
 public:
@@ -96,7 +72,7 @@ private:
                     no_aceptada());
             return false;
         }
-        campos_.token = cortar_token(respuesta_.texto, kClaveToken);
+        campos_.token = token_autenticacion(respuesta_.texto);
         rest_.agregar_secreto(campos_.token);
         return !campos_.token.empty();
     }
@@ -143,7 +119,7 @@ private:
             return;
         }
         escribir_respuesta(archivo_facturacion("Adj"), respuesta_.texto);
-        const std::string error = valor_clave(respuesta_.texto, kClaveErrorAdjunto);
+        const std::string error = error_adjunto(respuesta_.texto);
         if (!error.empty()) {
             mensaje(": Error enviando adjunto: " + error);
         }
@@ -153,10 +129,7 @@ private:
 
     // What a message says of a call that was not accepted: the answer decoded, or the cause of a
     // transfer that brought none.
-    std::string no_aceptada() const {
-        return respuesta_.fallo.empty() ? Tfdm::Htmldecode(cita(respuesta_.texto))
-                                        : respuesta_.fallo;
-    }
+    std::string no_aceptada() const { return texto_no_aceptada(respuesta_); }
 
     // Answer files are a record for the user; a file that cannot be written is passed over. A
     // credential the provider echoes is hidden there as in the log and the messages.
@@ -208,58 +181,6 @@ std::string cuerpo_adjunto(const std::string& base64_archivo, const std::string&
                            const std::string& cufe) {
     return "{ \"base64\": \"" + base64_archivo + "\", \"nombre\": \"" + escapar_json(nombre) +
            "\", \"cufe\": \"" + cufe + "\" }";
-}
-
-AccionRespuesta accion_respuesta(const std::string& respuesta) {
-    const std::string error = valor_clave(respuesta, kClaveError);
-    const std::string estado = valor_clave(respuesta, kClaveEstado);
-    const std::string cufe = valor_clave(respuesta, kClaveCufe);
-
-    if (!error.empty()) {
-        if (error.compare(0, kFacturaExistente.size(), kFacturaExistente) == 0) {
-            if (estado == "01") {
-                return guardar(cufe, ": Error Factura previamente proecsada, CUFE:" + cufe);
-            }
-            if (estado == "666") {
-                return solo_mensaje(kIntermitencia);
-            }
-            if (estado == "99") {
-                return solo_mensaje(": " + error);
-            }
-            return {};
-        }
-        if (estado == "666") {
-            return solo_mensaje(kIntermitencia);
-        }
-        return solo_mensaje(": " + error);
-    }
-    if (estado == "00") {
-        return guardar(cufe, std::nullopt);
-    }
-    if (estado == "666") {
-        return solo_mensaje(kIntermitencia);
-    }
-    if (estado == "99") {
-        const std::string descripcion = valor_clave(respuesta, kClaveDescripcion);
-        return solo_mensaje(": " +
-                            Tfdm::Htmldecode(descripcion.empty() ? cita(respuesta) : descripcion));
-    }
-    return {};
-}
-
-std::string texto_archivo_respuesta(const std::string& respuesta) {
-    std::string r;
-    r.reserve(respuesta.size() + 2);
-    std::size_t desde = 0;
-    for (std::size_t p = respuesta.find(" : "); p != std::string::npos;
-         p = respuesta.find(" : ", desde)) {
-        r.append(respuesta, desde, p - desde);
-        r += ':';
-        desde = p + 3;
-    }
-    r.append(respuesta, desde, std::string::npos);
-    r += "\r\n";
-    return r;
 }
 
 }  // namespace fe::factura1

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "channels/canal.h"
 #include "channels/factura1/documento.h"
+#include "channels/factura1/respuesta.h"
 #include "http/clientes_http.h"
 
 namespace fe::factura1 {
@@ -25,17 +25,5 @@ std::string cuerpo_factura(const std::string& usuario, const std::string& clave,
 // The CUFE goes in as the answer carried it: it is already the content of a JSON string.
 std::string cuerpo_adjunto(const std::string& base64_archivo, const std::string& nombre,
                            const std::string& cufe);
-
-// What an invoice answer (status 200 or 201) leads to.
-struct AccionRespuesta {
-    std::string cufe;                    // to store; empty: nothing is stored
-    std::optional<std::string> mensaje;  // the text after PREF and NUMERO, when one is given
-};
-// Reads error, StatusCode, cufe and descripcion from the answer (WIN1252) and applies the table of
-// actions; a row that stores the CUFE but finds it empty gives nothing at all.
-AccionRespuesta accion_respuesta(const std::string& respuesta);
-
-// The content of an answer file: the answer with every " : " turned into ":", then CR LF.
-std::string texto_archivo_respuesta(const std::string& respuesta);
 
 }  // namespace fe::factura1

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "channels/canal.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/plemsi/documento.h"
+#include "channels/plemsi/respuesta.h"
 #include "http/clientes_http.h"
 
 namespace fe::plemsi {
@@ -18,15 +16,5 @@ namespace fe::plemsi {
 // errors are thrown.
 void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
                   const DocumentoPlemsi& documento);
-
-// What an answer leads to.
-struct AccionRespuesta {
-    std::string cude;                    // to store; empty: nothing is stored
-    std::optional<std::string> mensaje;  // the text after the invoice label and ": "
-};
-// 200 or 201: the code cut from "cude" when the answer holds "success":true exactly, else the
-// answer as the message (cut as cita cuts it). Any other status: the cause of a failed transfer,
-// or else the refusal message rules.
-AccionRespuesta accion_respuesta(const Respuesta& respuesta);
 
 }  // namespace fe::plemsi

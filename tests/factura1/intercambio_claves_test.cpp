@@ -91,6 +91,20 @@ TEST(OcultarSecretos, HidesEchoesOfTheCredentials) {
     EXPECT_EQ(ocultar_secretos("Error 123 de xy", {"123", "xy", ""}), "Error 123 de xy");
 }
 
+TEST(OcultarSecretos, AnAnswerFullOfEchoesIsHiddenInOnePass) {
+    // 10 MB holding a million echoes: hiding each where it lay moved the rest of the answer each
+    // time, and the FV file of such an answer was never written.
+    std::string respuesta;
+    std::string esperado;
+    for (int i = 0; i < 1000000; ++i) {
+        respuesta += "clave1234;";
+        esperado += "****;";
+    }
+    EXPECT_EQ(ocultar_secretos(respuesta, {"clave1234"}), esperado);
+    EXPECT_EQ(ocultar_secretos("clave1234clave1234 y clave1234", {"clave1234", "clave"}),
+              "******** y ****");
+}
+
 TEST(Cuerpos, AreOneLineOfFixedPiecesAndValues) {
     EXPECT_EQ(cuerpo_autenticacion("usuario-fe", "Clave-1"),
               R"({ "username": "usuario-fe", "password": "Clave-1"})");
