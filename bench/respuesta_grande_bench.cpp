@@ -13,6 +13,7 @@
 
 #include "app/canales_programa.h"
 #include "bench/entorno_bench.h"
+#include "bench/medida_bench.h"
 #include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/factura1/canal_factura1.h"
 #include "channels/plemsi/canal_plemsi.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr long long kRespuesta = 99000000;
 constexpr double kMib = 1024.0 * 1024.0;
-
-class TemporizadorNulo : public Temporizador {
-public:
-    void encender() override {}
-    void apagar() override {}
-};
 
 // A value of /proc/self/status in kB ("VmRSS", "VmHWM").
 long long estado_kb(const std::string& nombre) {
