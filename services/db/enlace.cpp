@@ -213,12 +213,23 @@ long Enlace::ejecutar_en(Firebird::ITransaction* tra, std::string_view sql,
 
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
                        std::shared_ptr<const Descripcion>& descripcion,
-                       std::vector<std::vector<Valor>>& filas) {
+                       std::vector<std::vector<Valor>>& filas, bool agrupada) {
     Cronometro cronometro(nanos_);
     try {
         auto it = sentencias_.find(std::string(sql));
         bool lectura = it == sentencias_.end() || !it->second->escribe;
         try {
+            if (lectura && agrupada) {
+                if (lectura_ == nullptr) {
+                    ++viajes_;
+                    lectura_ =
+                        adjunto_->startTransaction(&estado_, sizeof kTpbLectura, kTpbLectura);
+                    abiertas_.push_back(lectura_);
+                }
+                // A failed statement leaves the transaction usable: only its own work is undone.
+                consultar_en(lectura_, sql, parametros, descripcion, filas);
+                return;
+            }
             consultar(lectura, sql, parametros, descripcion, filas);
         } catch (const FbException& e) {
             if (!lectura || !es_solo_lectura(e)) {
@@ -344,7 +355,24 @@ void Enlace::confirmar(Firebird::ITransaction* tra) {
     abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
 }
 
+void Enlace::terminar_lectura() noexcept {
+    Firebird::ITransaction* tra = lectura_;
+    if (tra == nullptr) {
+        return;
+    }
+    lectura_ = nullptr;
+    abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
+    ++viajes_;
+    if (!sin_fallar([tra](Firebird::CheckStatusWrapper* s) { tra->commit(s); })) {
+        abiertas_.push_back(tra);
+        deshacer(tra);
+    }
+}
+
 void Enlace::deshacer(Firebird::ITransaction* tra) noexcept {
+    if (tra == lectura_) {
+        lectura_ = nullptr;
+    }
     abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
     ++viajes_;
     if (!sin_fallar([tra](Firebird::CheckStatusWrapper* s) { tra->rollback(s); })) {
