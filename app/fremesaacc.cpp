@@ -228,6 +228,7 @@ bool Tfremesa::ejecutar(Accion&& accion) {
         cuadros_.error_estandar("Error desconocido");
     }
     cuadros_.registro(nullptr);
+    pintura_.pintar_pendiente();
     ocupado_ = false;
     if (!bien && desatendido() && !argumentos_.una_vez) {
         // Nobody is there to start the next run: the repetition goes on after any error.
@@ -334,26 +335,28 @@ void Tfremesa::beep() {
 
 void Tfremesa::set_status(const std::string& texto) {
     Label7->setText(qt(texto));
+    pintura_.cambio();
 }
 
 void Tfremesa::show_progress(const std::string& texto) {
     Panel5->setText(qt(texto));
     Panel5->show();
     Panel5->raise();
-    QWidget::repaint();
+    pintura_.cambio();
 }
 
 void Tfremesa::hide_progress() {
     Panel5->hide();
+    pintura_.cambio();
 }
 
 void Tfremesa::set_top_caption(const std::string& texto) {
     Panel2->setText(qt(texto));
-    QWidget::repaint();
+    pintura_.cambio();
 }
 
 void Tfremesa::repaint() {
-    QWidget::repaint();
+    pintura_.cambio();
 }
 
 void Tfremesa::process_messages() {
