@@ -335,28 +335,27 @@ void Tfremesa::beep() {
 
 void Tfremesa::set_status(const std::string& texto) {
     Label7->setText(qt(texto));
-    pintura_.cambio();
 }
 
+// Painted at once, at the pace pintura_ allows; only the panel, not the whole window.
 void Tfremesa::show_progress(const std::string& texto) {
     Panel5->setText(qt(texto));
     Panel5->show();
     Panel5->raise();
-    pintura_.cambio();
+    Panel5->repaint();
 }
 
 void Tfremesa::hide_progress() {
     Panel5->hide();
-    pintura_.cambio();
 }
 
 void Tfremesa::set_top_caption(const std::string& texto) {
     Panel2->setText(qt(texto));
-    pintura_.cambio();
+    Panel2->repaint();
 }
 
 void Tfremesa::repaint() {
-    pintura_.cambio();
+    QWidget::repaint();
 }
 
 void Tfremesa::process_messages() {

@@ -1,5 +1,7 @@
 #include "app/ritmo_pintura.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace fe {
@@ -7,34 +9,37 @@ namespace fe {
 RitmoPintura::RitmoPintura(QWidget& ventana) : ventana_(ventana) {
     temporizador_.setSingleShot(true);
     QObject::connect(&temporizador_, &QTimer::timeout, [this] { pintar_pendiente(); });
-}
-
-void RitmoPintura::cambio() {
-    if (retenida_) {
-        return;  // the timer paints it
-    }
-    const auto ahora = std::chrono::steady_clock::now();
-    const auto pasado = ahora - ultima_;
-    if (pasado >= kIntervalo) {
-        ultima_ = ahora;
-        ventana_.repaint();
-        return;
-    }
-    // Disabled updates keep the message loop from painting the changes meanwhile.
-    retenida_ = true;
-    ventana_.setUpdatesEnabled(false);
-    temporizador_.start(std::chrono::ceil<std::chrono::milliseconds>(kIntervalo - pasado));
+    ventana_.installEventFilter(this);
 }
 
 void RitmoPintura::pintar_pendiente() {
-    if (!retenida_) {
-        return;
+    if (!temporizador_.isActive()) {
+        return;  // nothing waits
     }
     temporizador_.stop();
-    retenida_ = false;
-    ultima_ = std::chrono::steady_clock::now();
-    ventana_.setUpdatesEnabled(true);
-    ventana_.repaint();
+    forzar_ = true;
+    // The window's painting of its dirty regions, at once and only them.
+    QEvent pedido(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&ventana_, &pedido);
+}
+
+bool RitmoPintura::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto != &ventana_ || evento->type() != QEvent::UpdateRequest) {
+        return false;
+    }
+    const auto ahora = std::chrono::steady_clock::now();
+    const auto pasado = ahora - ultima_;
+    if (forzar_ || pasado >= kIntervalo) {
+        forzar_ = false;
+        temporizador_.stop();
+        ultima_ = ahora;
+        return false;  // painted now
+    }
+    // Held back: the dirty regions stay marked and the timer asks again.
+    if (!temporizador_.isActive()) {
+        temporizador_.start(std::chrono::ceil<std::chrono::milliseconds>(kIntervalo - pasado));
+    }
+    return true;
 }
 
 }  // namespace fe
