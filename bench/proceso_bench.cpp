@@ -72,7 +72,8 @@ double pct_pintura(const fs::path& datos) {
         "perf report -i " + fe::prueba::citar_shell(datos.string()) +
         " --children --stdio --sort symbol --percent-limit 0.01 -g none 2>/dev/null");
     // "    12.34%     0.01%  [.] QWidgetRepaintManager::sync()"
-    const std::regex linea(R"(^\s*([0-9.]+)%\s+[0-9.]+%\s+\[\.\]\s+QWidgetRepaintManager::sync\b)");
+    const std::regex linea(
+        R"(^\s*([0-9.]+)%\s+[0-9.]+%\s+\[\.\]\s+QWidgetRepaintManager::paintAndFlush\b)");
     double pct = -1;
     std::istringstream texto(r.texto);
     for (std::string l; std::getline(texto, l);) {

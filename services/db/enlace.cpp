@@ -42,12 +42,13 @@ bool es_solo_lectura(const FbException& e) {
 const char* const kFalloSentencia = "Fall\xF3 una sentencia en la base de datos";
 
 // Pages of the engine's cache for a database this process opens itself (embedded engine). The
-// engine's default (2048 pages, 16 MiB with the ERP's 8 KiB pages) would sit in this process
-// and fill as a long run walks new invoices, though each invoice reads a few dozen pages once;
-// the system's file cache serves a page read again at a few microseconds. 512 pages (4 MiB)
-// hold the indexes and the configuration tables the run keeps using. A server keeps its own
-// cache for every user: the number is not sent there, where the first attachment would impose
-// it on the others.
+// engine's default (2048 pages, 16 MiB with the ERP's 8 KiB pages) sits in this process and fills
+// as a long run walks new invoices, though each invoice reads a few dozen pages once; the system's
+// file cache serves a page read again in microseconds. 512 pages (4 MiB) hold the indexes and the
+// configuration tables the run keeps using. The embedded engine sizes the cache from its
+// configuration entry, passed with the attachment (isc_dpb_num_buffers alone leaves it at the
+// default). A server keeps its own cache for every user: nothing is sent there, where the first
+// attachment would impose it on the others.
 constexpr int kPaginasCache = 512;
 
 // A database name the server part of which is given ("host:/path", "host/port:path",
@@ -151,7 +152,8 @@ Enlace::Enlace(const std::string& base, const std::string& usuario, const std::s
         dpb->insertString(&estado_, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&estado_, isc_dpb_sql_dialect, 3);
         if (es_local(base)) {
-            dpb->insertInt(&estado_, isc_dpb_num_buffers, kPaginasCache);
+            const std::string cache = "DefaultDbCachePages = " + std::to_string(kPaginasCache);
+            dpb->insertString(&estado_, isc_dpb_config, cache.c_str());
         }
         proveedor = maestro()->getDispatcher();
         adjunto_ = proveedor->attachDatabase(&estado_, base.c_str(), dpb->getBufferLength(&estado_),
