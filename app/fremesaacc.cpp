@@ -228,6 +228,7 @@ bool Tfremesa::ejecutar(Accion&& accion) {
         cuadros_.error_estandar("Error desconocido");
     }
     cuadros_.registro(nullptr);
+    pintura_.pintar_pendiente();
     ocupado_ = false;
     if (!bien && desatendido() && !argumentos_.una_vez) {
         // Nobody is there to start the next run: the repetition goes on after any error.
@@ -336,11 +337,12 @@ void Tfremesa::set_status(const std::string& texto) {
     Label7->setText(qt(texto));
 }
 
+// Painted at once, at the pace pintura_ allows; only the panel, not the whole window.
 void Tfremesa::show_progress(const std::string& texto) {
     Panel5->setText(qt(texto));
     Panel5->show();
     Panel5->raise();
-    QWidget::repaint();
+    Panel5->repaint();
 }
 
 void Tfremesa::hide_progress() {
@@ -349,7 +351,7 @@ void Tfremesa::hide_progress() {
 
 void Tfremesa::set_top_caption(const std::string& texto) {
     Panel2->setText(qt(texto));
-    QWidget::repaint();
+    Panel2->repaint();
 }
 
 void Tfremesa::repaint() {

@@ -6,6 +6,7 @@
 #include "app/cuadros.h"
 #include "app/ingreso.h"
 #include "app/linea_comandos.h"
+#include "app/ritmo_pintura.h"
 #include "run/envio.h"
 #include "services/campos_ventana.h"
 #include "services/dm.h"
@@ -132,6 +133,7 @@ private:
     QToolButton* SpeedButton2 = nullptr;
     QLabel* Panel5 = nullptr;
     QTimer* Timer1 = nullptr;
+    RitmoPintura pintura_{*this};
 };
 
 }  // namespace fe

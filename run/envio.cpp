@@ -7,6 +7,7 @@
 #include "channels/comun/reserva.h"
 #include "run/recuperar_diario.h"
 #include "services/db/error.h"
+#include "services/db/lecturas_agrupadas.h"
 
 namespace fe {
 namespace {
@@ -108,6 +109,9 @@ Canal* Envio::canal_de(Proveedor proveedor) const {
 // this invoice, except a lost connection, which ends the run.
 void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
     const std::string factura = fila.pref_pre + fila.fact_numero;
+    // The invoice's reads share one read-only transaction, committed when it is done; its writes
+    // (the row lock, the code, the channel's own updates) keep their own transactions.
+    const db::LecturasAgrupadas lecturas(fdm_.Norvia);
     Proveedor proveedor = Proveedor::ninguno;
     try {
         const Autorizacion autorizacion = buscar_autorizacion(fila);

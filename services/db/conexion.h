@@ -16,7 +16,8 @@ enum class EstadoConexion { cerrada, conectando, abierta };
 
 // A connection to one Firebird database through the client library's OO API.
 // Settings: SQL dialect 3, character set WIN1252, read-committed record-version transactions that
-// wait on locks; every statement runs in its own transaction, committed when it completes.
+// wait on locks; every statement runs in its own transaction, committed when it completes, except
+// the reads grouped by a LecturasAgrupadas.
 // "Database" is a local path (embedded engine) or host:path (server).
 class Conexion {
 public:
@@ -52,6 +53,7 @@ public:
 private:
     friend class ResultSet;
     friend class Transaccion;
+    friend class LecturasAgrupadas;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -17,6 +17,8 @@ struct Conexion::Impl {
     std::unique_ptr<fb::Enlace> enlace;  // while open
     // Counts the attachments dropped, so that a held transaction knows when its own is gone.
     unsigned long generacion = 0;
+    // While a LecturasAgrupadas lives: queries share one read transaction.
+    bool agrupar_lecturas = false;
 
     // The open attachment; a closed connection connects first, as the ERP's datasets do.
     fb::Enlace& abierto(Conexion& c) {

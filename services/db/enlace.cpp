@@ -41,6 +41,27 @@ bool es_solo_lectura(const FbException& e) {
 
 const char* const kFalloSentencia = "Fall\xF3 una sentencia en la base de datos";
 
+// Pages of the engine's cache for a database this process opens itself (embedded engine). The
+// engine's default (2048 pages, 16 MiB with the ERP's 8 KiB pages) sits in this process and fills
+// as a long run walks new invoices, though each invoice reads a few dozen pages once; the system's
+// file cache serves a page read again in microseconds. 512 pages (4 MiB) hold the indexes and the
+// configuration tables the run keeps using. The embedded engine sizes the cache from its
+// configuration entry, passed with the attachment (isc_dpb_num_buffers alone leaves it at the
+// default). A server keeps its own cache for every user: nothing is sent there, where the first
+// attachment would impose it on the others.
+constexpr int kPaginasCache = 512;
+
+// A database name the server part of which is given ("host:/path", "host/port:path",
+// "inet://...", "\\\\host\\path") is opened by a server; a plain path by this process.
+bool es_local(const std::string& base) {
+    if (base.rfind("\\\\", 0) == 0) {
+        return false;
+    }
+    const std::size_t dos_puntos = base.find(':');
+    // "C:\\..." is a Windows drive, not a host.
+    return dos_puntos == std::string::npos || dos_puntos == 1;
+}
+
 bool es_consulta(unsigned tipo) {
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
 }
@@ -130,6 +151,10 @@ Enlace::Enlace(const std::string& base, const std::string& usuario, const std::s
         }
         dpb->insertString(&estado_, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&estado_, isc_dpb_sql_dialect, 3);
+        if (es_local(base)) {
+            const std::string cache = "DefaultDbCachePages = " + std::to_string(kPaginasCache);
+            dpb->insertString(&estado_, isc_dpb_config, cache.c_str());
+        }
         proveedor = maestro()->getDispatcher();
         adjunto_ = proveedor->attachDatabase(&estado_, base.c_str(), dpb->getBufferLength(&estado_),
                                              dpb->getBuffer(&estado_));
@@ -213,12 +238,23 @@ long Enlace::ejecutar_en(Firebird::ITransaction* tra, std::string_view sql,
 
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
                        std::shared_ptr<const Descripcion>& descripcion,
-                       std::vector<std::vector<Valor>>& filas) {
+                       std::vector<std::vector<Valor>>& filas, bool agrupada) {
     Cronometro cronometro(nanos_);
     try {
         auto it = sentencias_.find(std::string(sql));
         bool lectura = it == sentencias_.end() || !it->second->escribe;
         try {
+            if (lectura && agrupada) {
+                if (lectura_ == nullptr) {
+                    ++viajes_;
+                    lectura_ =
+                        adjunto_->startTransaction(&estado_, sizeof kTpbLectura, kTpbLectura);
+                    abiertas_.push_back(lectura_);
+                }
+                // A failed statement leaves the transaction usable: only its own work is undone.
+                consultar_en(lectura_, sql, parametros, descripcion, filas);
+                return;
+            }
             consultar(lectura, sql, parametros, descripcion, filas);
         } catch (const FbException& e) {
             if (!lectura || !es_solo_lectura(e)) {
@@ -344,7 +380,24 @@ void Enlace::confirmar(Firebird::ITransaction* tra) {
     abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
 }
 
+void Enlace::terminar_lectura() noexcept {
+    Firebird::ITransaction* tra = lectura_;
+    if (tra == nullptr) {
+        return;
+    }
+    lectura_ = nullptr;
+    abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
+    ++viajes_;
+    if (!sin_fallar([tra](Firebird::CheckStatusWrapper* s) { tra->commit(s); })) {
+        abiertas_.push_back(tra);
+        deshacer(tra);
+    }
+}
+
 void Enlace::deshacer(Firebird::ITransaction* tra) noexcept {
+    if (tra == lectura_) {
+        lectura_ = nullptr;
+    }
     abiertas_.erase(std::remove(abiertas_.begin(), abiertas_.end(), tra), abiertas_.end());
     ++viajes_;
     if (!sin_fallar([tra](Firebird::CheckStatusWrapper* s) { tra->rollback(s); })) {

@@ -16,7 +16,8 @@ namespace fe::db::fb {
 
 // One attachment to a database and the statements prepared on it. Every operation runs in its
 // own transaction (read committed, record version, wait; read-only for queries that do not
-// write), committed when it completes and rolled back when it fails.
+// write), committed when it completes and rolled back when it fails, except the queries that a
+// caller groups into the shared read transaction.
 class Enlace {
 public:
     // Attaches; throws Error(conexion) with the library's text when it cannot.
@@ -26,10 +27,15 @@ public:
     Enlace& operator=(const Enlace&) = delete;
 
     long ejecutar(std::string_view sql, const Parametros& parametros);
-    // The rows of a query, and the description of its columns that its statement keeps.
+    // The rows of a query, and the description of its columns that its statement keeps. With
+    // agrupada, a query that does not write runs in the shared read transaction (started on its
+    // first use) instead of one of its own.
     void consultar(std::string_view sql, const Parametros& parametros,
                    std::shared_ptr<const Descripcion>& descripcion,
-                   std::vector<std::vector<Valor>>& filas);
+                   std::vector<std::vector<Valor>>& filas, bool agrupada = false);
+    // Commits the shared read transaction, if one was started; never throws (it wrote nothing,
+    // so a commit that fails is rolled back and nothing is lost).
+    void terminar_lectura() noexcept;
 
     // A read-write read-committed transaction that its caller keeps across statements (a row
     // lock held while a provider answers). With espera_segundos empty a conflict fails at once;
@@ -69,6 +75,7 @@ private:
     Firebird::IAttachment* adjunto_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Sentencia>> sentencias_;
     std::vector<Firebird::ITransaction*> abiertas_;  // those of iniciar not ended yet
+    Firebird::ITransaction* lectura_ = nullptr;      // the shared read transaction, while open
     long viajes_ = 0;
     std::int64_t nanos_ = 0;
 };

@@ -53,7 +53,8 @@ std::optional<std::size_t> Descripcion::indice(std::string_view nombre) const {
 
 void ResultSet::abrir(Conexion& conexion, std::string_view sql, const Parametros& parametros) {
     cerrar();
-    conexion.impl_->abierto(conexion).consultar(sql, parametros, descripcion_, filas_);
+    Conexion::Impl& c = *conexion.impl_;
+    c.abierto(conexion).consultar(sql, parametros, descripcion_, filas_, c.agrupar_lecturas);
     pos_ = 0;
     activo_ = true;
 }
