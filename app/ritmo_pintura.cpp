@@ -13,9 +13,11 @@ RitmoPintura::RitmoPintura(QWidget& ventana) : ventana_(ventana) {
 }
 
 void RitmoPintura::pintar_pendiente() {
-    if (!temporizador_.isActive()) {
+    // Not the timer's state: a single-shot timer is no longer active when it calls this.
+    if (!pendiente_) {
         return;  // nothing waits
     }
+    pendiente_ = false;
     temporizador_.stop();
     forzar_ = true;
     // The window's painting of its dirty regions, at once and only them.
@@ -31,11 +33,13 @@ bool RitmoPintura::eventFilter(QObject* objeto, QEvent* evento) {
     const auto pasado = ahora - ultima_;
     if (forzar_ || pasado >= kIntervalo) {
         forzar_ = false;
+        pendiente_ = false;
         temporizador_.stop();
         ultima_ = ahora;
         return false;  // painted now
     }
     // Held back: the dirty regions stay marked and the timer asks again.
+    pendiente_ = true;
     if (!temporizador_.isActive()) {
         temporizador_.start(std::chrono::ceil<std::chrono::milliseconds>(kIntervalo - pasado));
     }

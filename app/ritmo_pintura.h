@@ -30,7 +30,8 @@ private:
     QWidget& ventana_;
     QTimer temporizador_;
     std::chrono::steady_clock::time_point ultima_{};
-    bool forzar_ = false;  // the next request paints whatever the time
+    bool forzar_ = false;     // the next request paints whatever the time
+    bool pendiente_ = false;  // a request was held back
 };
 
 }  // namespace fe
