@@ -3,35 +3,17 @@
 #include <algorithm>
 
 #include "services/text/entero128.h"
+#include "services/text/numeros.h"
 
 namespace fe::report {
 namespace {
 
+using detalle::agrupar_miles;
+using detalle::digitos;
 using detalle::Entero128;
 
 bool es_del_numero(char c) {
     return c == '#' || c == '0' || c == ',' || c == '.';
-}
-
-std::string digitos(Entero128 v) {
-    std::string s;
-    do {
-        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-        v /= 10;
-    } while (v > 0);
-    return s;
-}
-
-std::string agrupar(const std::string& entero, char separador) {
-    std::string r;
-    const std::size_t n = entero.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) {
-            r += separador;
-        }
-        r += entero[i];
-    }
-    return r;
 }
 
 }  // namespace
@@ -97,7 +79,7 @@ std::string aplicar_patron(Monto valor, std::string_view patron, const FormatoRe
         r += '-';
     }
     r += parte_entera.find(',') != std::string_view::npos
-             ? agrupar(entero, regional.separador_miles)
+             ? agrupar_miles(entero, regional.separador_miles)
              : entero;
     if (!fraccion.empty()) {
         r += regional.separador_decimal;

@@ -9,6 +9,8 @@
 namespace fe {
 namespace {
 
+using detalle::agrupar_miles;
+using detalle::digitos;
 using detalle::Entero128;
 
 int decimales(Patron patron) {
@@ -23,30 +25,6 @@ Entero128 potencia_diez(int n) {
     return p;
 }
 
-std::string digitos(Entero128 v) {
-    if (v == 0) {
-        return "0";
-    }
-    std::string s;
-    while (v > 0) {
-        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-        v /= 10;
-    }
-    return s;
-}
-
-std::string agrupar(const std::string& entero, char separador) {
-    std::string r;
-    const std::size_t n = entero.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) {
-            r += separador;
-        }
-        r += entero[i];
-    }
-    return r;
-}
-
 // v counts units of 10^-dec, already rounded. A value that rounds to zero carries no sign.
 std::string escribir(Entero128 v, int dec, bool agrupado, const FormatoRegional& regional) {
     const bool negativo = v < 0;
@@ -56,7 +34,7 @@ std::string escribir(Entero128 v, int dec, bool agrupado, const FormatoRegional&
     std::string fraccion = digitos(a % unidad);
     fraccion.insert(0, static_cast<std::size_t>(dec) - fraccion.size(), '0');
     std::string r = negativo ? "-" : "";
-    r += agrupado ? agrupar(entero, regional.separador_miles) : entero;
+    r += agrupado ? agrupar_miles(entero, regional.separador_miles) : entero;
     r += regional.separador_decimal;
     r += fraccion;
     return r;
@@ -194,5 +172,30 @@ std::optional<Monto> a_monto(std::string_view texto) {
     }
     return Monto::desde_diezmilesimas(static_cast<std::int64_t>(v));
 }
+
+namespace detalle {
+
+std::string digitos(Entero128 v) {
+    std::string s;
+    do {
+        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    return s;
+}
+
+std::string agrupar_miles(const std::string& entero, char separador) {
+    std::string r;
+    const std::size_t n = entero.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) {
+            r += separador;
+        }
+        r += entero[i];
+    }
+    return r;
+}
+
+}  // namespace detalle
 
 }  // namespace fe

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/text/entero128.h"
 #include "services/text/monto.h"
 #include "services/text/regional.h"
 
@@ -34,5 +35,14 @@ std::optional<long long> a_entero(std::string_view texto);
 // A decimal text ("12.5", "-0.0001") to an amount rounded half away from zero to four decimals;
 // nullopt when it is not a number.
 std::optional<Monto> a_monto(std::string_view texto);
+
+namespace detalle {
+
+// The decimal digits of a value that is not negative ("0" for zero).
+std::string digitos(Entero128 v);
+// An integer's digits with the thousands separator every three digits from the right.
+std::string agrupar_miles(const std::string& entero, char separador);
+
+}  // namespace detalle
 
 }  // namespace fe
