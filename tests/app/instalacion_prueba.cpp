@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "services/db/resultset.h"
+#include "tests/http/proveedor_simulado.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/compania_prueba.h"
 
@@ -200,18 +201,7 @@ bool InstalacionPrograma::esperar_pedidas(std::size_t cuantas,
 }
 
 std::map<std::string, std::string> InstalacionPrograma::emitidas() const {
-    std::map<std::string, std::string> r;
-    std::ifstream f(grabacion_ / "aceptadas.txt");
-    std::string linea;
-    while (std::getline(f, linea)) {
-        // provider TAB number TAB code
-        const auto a = linea.find('\t');
-        const auto b = linea.rfind('\t');
-        if (a != std::string::npos && b != a) {
-            r[linea.substr(a + 1, b - a - 1)] = linea.substr(b + 1);
-        }
-    }
-    return r;
+    return leer_aceptadas(grabacion_);
 }
 
 }  // namespace fe::prueba

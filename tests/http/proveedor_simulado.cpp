@@ -51,14 +51,20 @@ std::vector<PeticionGrabada> ProveedorSimulado::peticiones() const {
 }
 
 std::map<std::string, std::string> ProveedorSimulado::aceptadas() const {
+    return leer_aceptadas(grabacion_);
+}
+
+std::map<std::string, std::string> leer_aceptadas(const fs::path& grabacion) {
     std::map<std::string, std::string> r;
-    std::ifstream f(grabacion_ / "aceptadas.txt");
+    std::ifstream f(grabacion / "aceptadas.txt");
     std::string linea;
     while (std::getline(f, linea)) {
         // provider TAB number TAB code
         const auto a = linea.find('\t');
         const auto b = linea.rfind('\t');
-        r[linea.substr(a + 1, b - a - 1)] = linea.substr(b + 1);
+        if (a != std::string::npos && b != a) {
+            r[linea.substr(a + 1, b - a - 1)] = linea.substr(b + 1);
+        }
     }
     return r;
 }

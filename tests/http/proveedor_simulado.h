@@ -33,6 +33,10 @@ private:
     ProcesoSimulador proceso_;
 };
 
+// The documents a simulator recording into `grabacion` accepted: prefix and number to the code it
+// issued.
+std::map<std::string, std::string> leer_aceptadas(const std::filesystem::path& grabacion);
+
 // A value of a recorded request's header (its name without regard to case), or "" when it has
 // none.
 std::string cabecera(const PeticionGrabada& p, const std::string& nombre);
