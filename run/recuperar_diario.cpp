@@ -28,10 +28,15 @@ Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario) {
                     break;
                 case DestinoEntrada::ya_estaba:
                     break;
-                case DestinoEntrada::otro_cufe:
-                    fdm.mensaje_FE(factura + "la factura ya tiene el CUFE " + actual +
-                                   "; se descarta del diario el CUFE " + e.codigo.cufe);
+                case DestinoEntrada::otro_cufe: {
+                    std::string mensaje = factura;
+                    mensaje += "la factura ya tiene el CUFE ";
+                    mensaje += actual;
+                    mensaje += "; se descarta del diario el CUFE ";
+                    mensaje += e.codigo.cufe;
+                    fdm.mensaje_FE(mensaje);
                     break;
+                }
                 case DestinoEntrada::no_existe:
                     fdm.mensaje_FE(factura +
                                    "la factura ya no existe; se descarta del diario el "
