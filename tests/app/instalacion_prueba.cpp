@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <thread>
 
 #include "services/db/resultset.h"
@@ -15,32 +15,62 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The text between `abre` and the next `cierra`; nullopt when either is missing. Plain searches:
+// std::regex recurses once per character and overflows the stack on a large document under ASan.
+std::optional<std::string> entre(const std::string& texto, const std::string& abre,
+                                 const std::string& cierra) {
+    std::size_t i = texto.find(abre);
+    if (i == std::string::npos) {
+        return std::nullopt;
+    }
+    i += abre.size();
+    const std::size_t f = texto.find(cierra, i);
+    if (f == std::string::npos) {
+        return std::nullopt;
+    }
+    return texto.substr(i, f - i);
+}
+
+// A JSON member's value as written, quoted or not ("nombre": "x" or "nombre": 12).
+std::optional<std::string> valor_json(const std::string& cuerpo, const std::string& nombre) {
+    const std::string clave = "\"" + nombre + "\":";
+    std::size_t i = cuerpo.find(clave);
+    if (i == std::string::npos) {
+        return std::nullopt;
+    }
+    i = cuerpo.find_first_not_of(' ', i + clave.size());
+    if (i == std::string::npos) {
+        return std::nullopt;
+    }
+    if (cuerpo[i] == '"') {
+        const std::size_t f = cuerpo.find('"', i + 1);
+        if (f == std::string::npos) {
+            return std::nullopt;
+        }
+        return cuerpo.substr(i + 1, f - i - 1);
+    }
+    const std::size_t f = cuerpo.find_first_of("\",} \t\r\n", i);
+    return cuerpo.substr(i, (f == std::string::npos ? cuerpo.size() : f) - i);
+}
+
 // The invoice a recorded request carries: FACTURA1's document inside "base64doc", PLEMSI's
 // "prefix" and "number"; empty for any other request.
 std::string factura_de(const PeticionGrabada& p) {
     const std::string& primera = p.lineas.empty() ? std::string() : p.lineas.front();
-    std::smatch m;
     if (primera.find(" /v2/factura ") != std::string::npos) {
-        if (!std::regex_search(p.cuerpo, m, std::regex("\"base64doc\": \"([^\"]*)\""))) {
+        const std::optional<std::string> documento = valor_json(p.cuerpo, "base64doc");
+        if (!documento) {
             return "?";
         }
-        const std::string xml = decodificar_base64(m[1]);
-        std::smatch pre;
-        std::smatch num;
-        if (!std::regex_search(xml, pre, std::regex("<prefijo>([^<]*)</prefijo>")) ||
-            !std::regex_search(xml, num, std::regex("<folio>([^<]*)</folio>"))) {
-            return "?";
-        }
-        return pre[1].str() + num[1].str();
+        const std::string xml = decodificar_base64(*documento);
+        const auto pre = entre(xml, "<prefijo>", "</prefijo>");
+        const auto num = entre(xml, "<folio>", "</folio>");
+        return pre && num ? *pre + *num : "?";
     }
     if (primera.find("billing/invoice ") != std::string::npos) {
-        std::smatch pre;
-        std::smatch num;
-        if (!std::regex_search(p.cuerpo, pre, std::regex("\"prefix\": *\"([^\"]*)\"")) ||
-            !std::regex_search(p.cuerpo, num, std::regex("\"number\": *\"?([^\",}\\s]*)"))) {
-            return "?";
-        }
-        return pre[1].str() + num[1].str();
+        const auto pre = valor_json(p.cuerpo, "prefix");
+        const auto num = valor_json(p.cuerpo, "number");
+        return pre && num ? *pre + *num : "?";
     }
     return "";
 }
