@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 
+#include "http/url_curl.h"
 #include "services/text/sin_caso.h"
 
 namespace fe {
@@ -19,20 +20,6 @@ std::string_view nombre_de(std::string_view linea) {
 // The headers that libcurl adds by itself to a request when the list does not name them.
 constexpr std::array<std::string_view, 6> kPropiasDeCurl = {
     "Host", "Accept", "Content-Type", "Expect", "Accept-Encoding", "User-Agent"};
-
-struct LiberarUrl {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-std::optional<std::string> parte(CURLU* u, CURLUPart cual, unsigned int banderas = 0) {
-    char* texto = nullptr;
-    if (curl_url_get(u, cual, &texto, banderas) != CURLUE_OK || texto == nullptr) {
-        return std::nullopt;
-    }
-    std::string r = texto;
-    curl_free(texto);
-    return r;
-}
 
 }  // namespace
 
@@ -66,21 +53,21 @@ std::optional<LineaPeticion> leer_linea_peticion(std::string_view linea) {
 }
 
 std::optional<PartesDireccion> partir_direccion(const std::string& url) {
-    std::unique_ptr<CURLU, LiberarUrl> u(curl_url());
+    UrlCurl u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
     }
-    auto esquema = parte(u.get(), CURLUPART_SCHEME);
-    auto host = parte(u.get(), CURLUPART_HOST);
-    auto ruta = parte(u.get(), CURLUPART_PATH);
+    auto esquema = parte_url(u.get(), CURLUPART_SCHEME);
+    auto host = parte_url(u.get(), CURLUPART_HOST);
+    auto ruta = parte_url(u.get(), CURLUPART_PATH);
     if (!esquema || !host || !ruta) {
         return std::nullopt;
     }
     PartesDireccion r{*esquema, *host, *ruta};
-    if (auto puerto = parte(u.get(), CURLUPART_PORT)) {
+    if (auto puerto = parte_url(u.get(), CURLUPART_PORT)) {
         r.host += ":" + *puerto;
     }
-    if (auto consulta = parte(u.get(), CURLUPART_QUERY)) {
+    if (auto consulta = parte_url(u.get(), CURLUPART_QUERY)) {
         r.destino += "?" + *consulta;
     }
     return r;

@@ -4,14 +4,11 @@
 
 #include <memory>
 
+#include "http/url_curl.h"
 #include "services/text/sin_caso.h"
 
 namespace fe {
 namespace {
-
-struct LiberarUrl {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
 
 struct Origen {
     std::string esquema;
@@ -19,24 +16,14 @@ struct Origen {
     std::string puerto;
 };
 
-std::optional<std::string> parte(CURLU* u, CURLUPart cual, unsigned int banderas) {
-    char* texto = nullptr;
-    if (curl_url_get(u, cual, &texto, banderas) != CURLUE_OK || texto == nullptr) {
-        return std::nullopt;
-    }
-    std::string r = texto;
-    curl_free(texto);
-    return r;
-}
-
 std::optional<Origen> origen(const std::string& url) {
-    std::unique_ptr<CURLU, LiberarUrl> u(curl_url());
+    UrlCurl u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
     }
-    auto esquema = parte(u.get(), CURLUPART_SCHEME, 0);
-    auto host = parte(u.get(), CURLUPART_HOST, 0);
-    auto puerto = parte(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    auto esquema = parte_url(u.get(), CURLUPART_SCHEME, 0);
+    auto host = parte_url(u.get(), CURLUPART_HOST, 0);
+    auto puerto = parte_url(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     if (!esquema || !host || !puerto) {
         return std::nullopt;
     }
@@ -68,7 +55,7 @@ std::string metodo_tras_redireccion(int estado, const std::string& metodo) {
 
 std::optional<std::string> resolver_redireccion(const std::string& url, const std::string& destino,
                                                 const std::string& location) {
-    std::unique_ptr<CURLU, LiberarUrl> u(curl_url());
+    UrlCurl u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
     }

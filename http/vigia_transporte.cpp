@@ -5,21 +5,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "http/url_curl.h"
+
 namespace fe {
 namespace {
 
-struct LiberarUrl {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
+// A part of the address, "" when it has none.
 std::string parte(CURLU* u, CURLUPart cual, unsigned banderas = 0) {
-    char* texto = nullptr;
-    if (curl_url_get(u, cual, &texto, banderas) != CURLUE_OK || texto == nullptr) {
-        return {};
-    }
-    std::string r = texto;
-    curl_free(texto);
-    return r;
+    return parte_url(u, cual, banderas).value_or("");
 }
 
 std::string minusculas(std::string texto) {
@@ -57,7 +50,7 @@ std::optional<std::string> falla_de_transporte(int error) {
 }
 
 std::string direccion_de(const std::string& url) {
-    std::unique_ptr<CURLU, LiberarUrl> u(curl_url());
+    UrlCurl u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return {};
     }

@@ -199,18 +199,9 @@ std::map<std::string, std::string> InstalacionPrograma::cufes() {
 }
 
 std::vector<std::string> InstalacionPrograma::facturas_pedidas() const {
-    std::vector<fs::path> archivos;
-    if (fs::exists(grabacion_)) {
-        for (const auto& e : fs::directory_iterator(grabacion_)) {
-            if (e.path().filename().string().rfind("peticion-", 0) == 0) {
-                archivos.push_back(e.path());
-            }
-        }
-    }
-    std::sort(archivos.begin(), archivos.end());
     std::vector<std::string> r;
-    for (const fs::path& archivo : archivos) {
-        const std::string factura = factura_de(partir_peticion(leer_archivo(archivo)));
+    for (const PeticionGrabada& p : leer_peticiones(grabacion_)) {
+        const std::string factura = factura_de(p);
         if (!factura.empty()) {
             r.push_back(factura);
         }

@@ -34,9 +34,13 @@ void ProveedorSimulado::control(const std::string& lineas) {
 }
 
 std::vector<PeticionGrabada> ProveedorSimulado::peticiones() const {
+    return leer_peticiones(grabacion_);
+}
+
+std::vector<PeticionGrabada> leer_peticiones(const fs::path& grabacion) {
     std::vector<fs::path> archivos;
-    if (fs::exists(grabacion_)) {
-        for (const auto& e : fs::directory_iterator(grabacion_)) {
+    if (fs::exists(grabacion)) {
+        for (const auto& e : fs::directory_iterator(grabacion)) {
             if (e.path().filename().string().rfind("peticion-", 0) == 0) {
                 archivos.push_back(e.path());
             }

@@ -33,6 +33,9 @@ private:
     ProcesoSimulador proceso_;
 };
 
+// The requests a simulator recording into `grabacion` received, in order.
+std::vector<PeticionGrabada> leer_peticiones(const std::filesystem::path& grabacion);
+
 // The documents a simulator recording into `grabacion` accepted: prefix and number to the code it
 // issued.
 std::map<std::string, std::string> leer_aceptadas(const std::filesystem::path& grabacion);
