@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the demo need, then builds the
-# program into build/. Safe to run again: packages already present are not fetched twice.
+# Installs every Debian package that the build, the tests, the package and the demo need, then
+# builds into build/: everything, or only the targets named on the command line (the demo builds
+# what it runs). Safe to run again: packages already present are not fetched twice.
+#
+# Usage: scripts/setup.sh [TARGET...]
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -15,6 +18,9 @@ paquetes=(
     xvfb xauth clang-format clang-tidy
     clang libclang-rt-14-dev
     fonts-dejavu-core fonts-liberation2 poppler-utils zbar-tools
+    # The Debian package: CPack computes its dependencies with dpkg-shlibdeps (dpkg-dev) and
+    # file; the test script checks it with lintian.
+    dpkg-dev file lintian
 )
 
 faltan=()
@@ -36,4 +42,8 @@ if ((${#faltan[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON
-cmake --build build
+if (($#)); then
+    cmake --build build --target "$@"
+else
+    cmake --build build
+fi
