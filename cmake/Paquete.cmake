@@ -42,9 +42,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "envio-fe developers <envio-fe@norvia.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "sends a company's electronic invoices from the ERP to its provider")
+# The extended description; its first line is the summary above.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "sends a company's electronic invoices from the ERP to its provider
-envio-fe sends the pending sales invoices of a company from the Norvia ERP's
+    "envio-fe sends the pending sales invoices of a company from the Norvia ERP's
 Firebird databases to its electronic-invoicing provider (FACTURA1, DISPAPELES,
 PLEMSI or HKA) and writes the CUFE that the provider returns back into each
 invoice. It runs from a small window, unattended from the ERP's command line,

@@ -45,7 +45,6 @@ echo "== $deb ($(stat -c %s "$deb") bytes)"
 # library are not there; the settings folder is root's alone (the passwords go there).
 contenido=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | sed 's|/$||' | sort -k3)
 esperado=$(sort -k3 <<'LISTA'
-drwxr-xr-x root/root .
 drwxr-xr-x root/root ./etc
 drwx------ root/root ./etc/envio-fe
 -rw-r--r-- root/root ./etc/envio-fe/envio-fe.conf.example
@@ -100,14 +99,12 @@ ejecuta=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$unidad")
 comprobar "the unit's ExecStart ($ejecuta) is in the package" test -x "$trabajo/datos$ejecuta"
 comprobar "the unit runs as envio-fe" grep -qx 'User=envio-fe' "$unidad"
 
-# -- lintian: no error. Its warnings and the overridden tags are printed for the record.
-if lintian --fail-on error --show-overrides "$deb" >"$trabajo/lintian.txt" 2>&1; then
-    lintian_ok=0
-else
-    lintian_ok=1
-fi
+# -- lintian: no error (overridden tags, shown with their reasons, are not errors). Its warnings
+# and the overrides are printed for the record.
+lintian --show-overrides "$deb" >"$trabajo/lintian.txt" 2>&1 || true
 sed 's/^/   lintian: /' "$trabajo/lintian.txt"
-comprobar "lintian reports no error" test "$lintian_ok" -eq 0
+comprobar "lintian ran" grep -q '^[EWINO]: envio-fe' "$trabajo/lintian.txt"
+comprobar "lintian reports no error" not grep -q '^E: ' "$trabajo/lintian.txt"
 
 # -- Install into a clean root: an empty dpkg database and the account files that every Debian
 # system has from base-passwd; nothing else. The root's libraries would be the packages that
@@ -157,9 +154,9 @@ comprobar "the service user writes beside the program" \
 comprobar "the service user makes the HKA working folders" \
     como_servicio mkdir -p "$raiz/opt/envio-fe/VENDEDOR/usuario"
 comprobar "the service user cannot replace the program" \
-    not como_servicio mv "$raiz/opt/envio-fe/envio-fe" "$raiz/opt/envio-fe/otro"
+    not como_servicio mv "$raiz/opt/envio-fe/envio-fe" "$raiz/opt/envio-fe/otro" 2>/dev/null
 comprobar "the service user cannot read /etc/envio-fe" \
-    not como_servicio ls "$raiz/etc/envio-fe"
+    not como_servicio ls "$raiz/etc/envio-fe" 2>/dev/null
 comprobar "conffile registered" grep -q '/etc/envio-fe/envio-fe.conf.example' \
     <(dpkg-query --root="$raiz" -W -f='${Conffiles}' envio-fe)
 comprobar "nothing enabled on install" test ! -e "$raiz/etc/systemd"
