@@ -30,6 +30,7 @@ comprobar() {
     fi
 }
 not() { ! "$@"; }
+callado() { "$@" 2>/dev/null; }  # a refusal that is expected: its message is noise
 # iguales EXPECTED ACTUAL: equal texts, with a diff when they are not.
 iguales() {
     [ "$1" = "$2" ] && return 0
@@ -154,9 +155,9 @@ comprobar "the service user writes beside the program" \
 comprobar "the service user makes the HKA working folders" \
     como_servicio mkdir -p "$raiz/opt/envio-fe/VENDEDOR/usuario"
 comprobar "the service user cannot replace the program" \
-    not como_servicio mv "$raiz/opt/envio-fe/envio-fe" "$raiz/opt/envio-fe/otro" 2>/dev/null
+    not callado como_servicio mv "$raiz/opt/envio-fe/envio-fe" "$raiz/opt/envio-fe/otro"
 comprobar "the service user cannot read /etc/envio-fe" \
-    not como_servicio ls "$raiz/etc/envio-fe" 2>/dev/null
+    not callado como_servicio ls "$raiz/etc/envio-fe"
 comprobar "conffile registered" grep -q '/etc/envio-fe/envio-fe.conf.example' \
     <(dpkg-query --root="$raiz" -W -f='${Conffiles}' envio-fe)
 comprobar "nothing enabled on install" test ! -e "$raiz/etc/systemd"
