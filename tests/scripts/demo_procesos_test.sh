@@ -39,7 +39,14 @@ for arg; do
     if [ -f "\$arg" ] && grep -q 'UPDATE AUTORIZACIONES SET AUTO_URL' "\$arg"; then
         case "\${FE_PRUEBA_ISQL:-}" in
         falla) exit 1 ;;
-        espera) touch "$trabajo/en_espera"; sleep 3 ;;
+        espera)
+            # Held until the test has sent its signal (at most a minute).
+            touch "$trabajo/en_espera"
+            for _ in \$(seq 600); do
+                [ -e "$trabajo/seguir" ] && break
+                sleep 0.1
+            done
+            ;;
         esac
     fi
 done
@@ -49,14 +56,8 @@ chmod +x "$trabajo/bin/isql-fb"
 
 # The pids of the processes that carry the marker $1 (the demo's, and whatever they started).
 marcados() {
-    local entorno pid
-    for entorno in /proc/[0-9]*/environ; do
-        pid=${entorno#/proc/}
-        pid=${pid%/environ}
-        if tr '\0' '\n' <"$entorno" 2>/dev/null | grep -qxF "FE_PRUEBA_PROCESOS=$1"; then
-            echo "$pid"
-        fi
-    done
+    grep -lzxF "FE_PRUEBA_PROCESOS=$1" /proc/[0-9]*/environ 2>/dev/null |
+        sed 's|^/proc/\([0-9]*\)/environ$|\1|' || true
 }
 
 simuladores_arrancados() {
@@ -64,15 +65,19 @@ simuladores_arrancados() {
 }
 
 # caso NAME ISQL_MODE SIGNAL EXPECTED_STATUS: runs the demo in a process group of its own (as a
-# terminal would run it), sends SIGNAL ("-" for none) once the simulators run, and checks its exit
+# terminal runs a command), sends SIGNAL ("-" for none) once the simulators run, and checks its exit
 # status and that nothing of it is left.
 caso() {
     local nombre=$1 modo=$2 senal=$3 esperado=$4
     local marca=$nombre-$$-$RANDOM registro=$trabajo/$nombre.log
-    rm -f "$trabajo/en_espera"
+    rm -f "$trabajo/en_espera" "$trabajo/seguir"
     echo "== demo: $nombre"
+    # A background command starts with SIGINT ignored, and a shell cannot trap a signal ignored on
+    # entry: as a terminal would, the demo gets it back at its default (perl-base is essential).
+    # shellcheck disable=SC2016 # perl's own variables
     en_fondo env FE_PRUEBA_PROCESOS="$marca" FE_PRUEBA_ISQL="$modo" PATH="$trabajo/bin:$PATH" \
-        setsid scripts/demo.sh >"$registro" 2>&1
+        setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "$ARGV[0]: $!\n"' \
+        scripts/demo.sh >"$registro" 2>&1
     local demo=$!
     if [ "$senal" != - ]; then
         # setup.sh may still have something to build.
@@ -93,6 +98,8 @@ caso() {
         INT) kill -INT -- "-$demo" ;;
         TERM) kill -TERM "$demo" ;;
         esac
+        # A script ends on TERM once its foreground command has returned: let the held SQL go.
+        touch "$trabajo/seguir"
     fi
     local estado=0
     wait "$demo" || estado=$?
