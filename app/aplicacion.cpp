@@ -6,15 +6,20 @@
 namespace fe {
 
 Aplicacion::Aplicacion(Argumentos argumentos, std::ostream& salida_error)
-    : Aplicacion(std::move(argumentos), std::nullopt, salida_error) {}
+    : Aplicacion(std::move(argumentos), std::nullopt, nullptr, salida_error) {}
 
 Aplicacion::Aplicacion(Argumentos argumentos, Canales canales, std::ostream& salida_error)
-    : Aplicacion(std::move(argumentos), std::optional<Canales>(canales), salida_error) {}
+    : Aplicacion(std::move(argumentos), std::optional<Canales>(canales), nullptr, salida_error) {}
 
-Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales,
+Aplicacion::Aplicacion(Argumentos argumentos, Canales canales, const Reloj& reloj,
+                       std::ostream& salida_error)
+    : Aplicacion(std::move(argumentos), std::optional<Canales>(canales), &reloj, salida_error) {}
+
+Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, const Reloj* reloj,
                        std::ostream& salida_error)
     : cuadros_(sin_pantalla(), salida_error),
       ui_(cuadros_),
+      reloj_(reloj != nullptr ? *reloj : reloj_propio_),
       fdm_(ui_, cargar_ajustes(), reloj_),
       fremesa_(fdm_, cuadros_, std::move(argumentos)),
       http_(fremesa_.campos(), fdm_.ajustes(), cabeceras_programa(fdm_.ajustes())),
@@ -23,6 +28,11 @@ Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales,
              &http_.vigia) {
     ui_.destino(&fremesa_);
     fremesa_.usar_envio(&envio_);
+    // A registry value refused or cut (DiasPendientes, say): said once, where a service's
+    // output is kept.
+    for (const std::string& aviso : fdm_.ajustes().avisos) {
+        salida_error << "envio-fe: aviso: " << aviso << "\n";
+    }
 }
 
 }  // namespace fe

@@ -26,6 +26,9 @@ public:
     explicit Aplicacion(Argumentos argumentos, std::ostream& salida_error = std::cerr);
     // With the channels given (tests).
     Aplicacion(Argumentos argumentos, Canales canales, std::ostream& salida_error = std::cerr);
+    // With the channels and the clock given (tests that move the time, across midnight say).
+    Aplicacion(Argumentos argumentos, Canales canales, const Reloj& reloj,
+               std::ostream& salida_error = std::cerr);
     Aplicacion(const Aplicacion&) = delete;
     Aplicacion& operator=(const Aplicacion&) = delete;
 
@@ -34,11 +37,13 @@ public:
     Envio& envio() { return envio_; }
 
 private:
-    Aplicacion(Argumentos argumentos, std::optional<Canales> canales, std::ostream& salida_error);
+    Aplicacion(Argumentos argumentos, std::optional<Canales> canales, const Reloj* reloj,
+               std::ostream& salida_error);
 
     Cuadros cuadros_;
     UiDiferida ui_;
-    Reloj reloj_;
+    Reloj reloj_propio_;
+    const Reloj& reloj_;  // reloj_propio_ unless one was given
     Tfdm fdm_;
     Tfremesa fremesa_;
     ClientesHttp http_;

@@ -8,6 +8,7 @@
 #include "app/linea_comandos.h"
 #include "app/ritmo_pintura.h"
 #include "run/envio.h"
+#include "run/rango_fechas.h"
 #include "services/campos_ventana.h"
 #include "services/dm.h"
 #include "services/ui.h"
@@ -89,7 +90,11 @@ private:
 
     bool desatendido() const { return !argumentos_.parametro(5).empty(); }
     DatosIngreso datos_ingreso() const;
-    DatosEnvio datos_envio() const;
+    // The range of a run that starts now: unattended, the last DiasPendientes days up to today;
+    // in the window, what fechas_ says.
+    RangoFechas rango_envio(const Fecha& hoy) const;
+    // Both pickers set by the program, which is not the user touching them.
+    void mostrar_fechas(const RangoFechas& rango);
     // Runs a sign-in or a run: errors that escape it go to the standard error box.
     template <class Accion>
     bool ejecutar(Accion&& accion);
@@ -100,6 +105,8 @@ private:
     CamposVentana campos_;
     Ingreso ingreso_;
     Envio* envio_ = nullptr;
+    FechasVentana fechas_;
+    bool poniendo_fechas_ = false;
 
     bool ocupado_ = false;
     bool cierre_pendiente_ = false;
