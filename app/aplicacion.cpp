@@ -25,9 +25,12 @@ Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, co
       http_(fremesa_.campos(), fdm_.ajustes(), cabeceras_programa(fdm_.ajustes())),
       propios_(canales ? nullptr : std::make_unique<CanalesPrograma>(http_)),
       envio_(fdm_, fremesa_.campos(), fremesa_, fremesa_, canales ? *canales : propios_->canales(),
-             &http_.vigia) {
+             &http_.vigia),
+      tras_envio_(fdm_, &notificador_) {
     ui_.destino(&fremesa_);
     fremesa_.usar_envio(&envio_);
+    envio_.observar(&notificador_);
+    fremesa_.usar_servicio(&notificador_, &tras_envio_);
     // A registry value refused or cut (DiasPendientes, say): said once, where a service's
     // output is kept.
     for (const std::string& aviso : fdm_.ajustes().avisos) {

@@ -8,10 +8,12 @@
 #include "app/cuadros.h"
 #include "app/fremesaacc.h"
 #include "app/linea_comandos.h"
+#include "app/notificador_servicio.h"
 #include "app/ui_diferida.h"
 #include "channels/canal.h"
 #include "http/clientes_http.h"
 #include "run/envio.h"
+#include "run/tras_envio.h"
 #include "services/dm.h"
 #include "services/reloj.h"
 
@@ -49,6 +51,8 @@ private:
     ClientesHttp http_;
     std::unique_ptr<CanalesPrograma> propios_;  // null when the channels were given
     Envio envio_;
+    NotificadorServicio notificador_;
+    TrasEnvio tras_envio_;
 };
 
 }  // namespace fe

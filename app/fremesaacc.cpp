@@ -107,6 +107,7 @@ void Tfremesa::FormActivate() {
     const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
     reingresar_ = !conectado;
     if (conectado) {
+        ingreso_hecho();
         campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
         // The sign-in connects synchronously: the state has settled here. The sixth parameter
         // has no effect.
@@ -170,7 +171,15 @@ void Tfremesa::CiaExit() {
         // Signing in again in the middle of a run would swap its database under it.
         return;
     }
-    ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
+    if (ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
+        ingreso_hecho();
+    }
+}
+
+void Tfremesa::ingreso_hecho() {
+    if (notificador_ != nullptr && fdm_.Norvia.conectada()) {
+        notificador_->listo();
+    }
 }
 
 void Tfremesa::CboAgenciaChange() {
@@ -187,8 +196,12 @@ void Tfremesa::SpeedButton3Click() {
     const RangoFechas rango = rango_envio(hoy);
     mostrar_fechas(rango);
     const DatosEnvio datos{rango.inicial, rango.final, win(Tusua->text())};
-    if (ejecutar([this, &datos] { envio_->SpeedButton3Click(datos); })) {
+    const bool bien = ejecutar([this, &datos] { envio_->SpeedButton3Click(datos); });
+    if (bien) {
         fechas_.envio_terminado(hoy);
+    }
+    if (tras_envio_ != nullptr) {
+        tras_envio_->terminado(envio_->resumen(), !bien, desatendido());
     }
 }
 
@@ -211,12 +224,17 @@ void Tfremesa::SpeedButton2Click() {
 }
 
 void Tfremesa::Timer1Timer() {
+    // Idle or between runs, the program is alive: the watchdog hears it at every tick.
+    if (notificador_ != nullptr) {
+        notificador_->vigilancia();
+    }
     if (reingresar_ && !ocupado_) {
         // The unattended start's own sign-in data are still in the fields.
         if (!ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
             return;
         }
         reingresar_ = false;
+        ingreso_hecho();
     }
     SpeedButton3Click();
 }

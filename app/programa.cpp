@@ -6,6 +6,7 @@
 
 #include "app/aplicacion.h"
 #include "app/clave_servicio.h"
+#include "app/informe_pendientes.h"
 #include "app/linea_comandos.h"
 #include "app/plataforma.h"
 #include "app/senales.h"
@@ -14,14 +15,16 @@
 namespace fe {
 
 int programa(int argc, char** argv) {
-    // First of all, before the database client or Qt start threads of their own.
-    VigilanteSenales::bloquear();
-
     Argumentos argumentos = leer_argumentos(argc, argv);
     if (!argumentos.opcion_desconocida.empty()) {
         std::cerr << "envio-fe: opci\u00f3n desconocida: " << argumentos.opcion_desconocida
                   << "\n\n"
                   << texto_ayuda();
+        return 2;
+    }
+    if (!argumentos.valor_invalido.empty()) {
+        std::cerr << "envio-fe: valor no v\u00e1lido: " << argumentos.valor_invalido
+                  << " (tabla o csv)\n";
         return 2;
     }
     if (argumentos.ayuda) {
@@ -38,6 +41,13 @@ int programa(int argc, char** argv) {
         std::cerr << "envio-fe: error: " << e.what() << "\n";
         return kSalidaError;
     }
+    if (argumentos.pendientes) {
+        // No window, no Qt: it runs where there is no display, and Ctrl+C ends it as usual.
+        return informe_pendientes(argumentos);
+    }
+
+    // Before the database client or Qt start threads of their own.
+    VigilanteSenales::bloquear();
 
     elegir_plataforma();
     silenciar_avisos_qt();

@@ -84,6 +84,8 @@ Ajustes cargar_ajustes() {
     tomar_segundos(*clave, "TiempoHKA", a.tiempo_hka);
     tomar_formato(*clave, "UrlConsultaQR", a.url_consulta_qr);
     tomar_dias(*clave, "DiasPendientes", kMaxDiasPendientes, a.dias_pendientes, a.avisos);
+    tomar_dias(*clave, "DiasInformePendientes", kMaxDiasInforme, a.dias_informe, a.avisos);
+    tomar_texto(*clave, "ArchivoMetricas", a.archivo_metricas);
     return a;
 }
 
