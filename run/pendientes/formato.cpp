@@ -90,7 +90,7 @@ std::string iso(const Fecha& f) {
 
 std::string canal_o_motivo(const FacturaPendiente& f) {
     const std::string canal = nombre_proveedor(f.canal);
-    const std::string motivo = texto_motivo(f.motivo);
+    std::string motivo = texto_motivo(f.motivo);
     if (canal.empty()) {
         return motivo;
     }
