@@ -57,8 +57,14 @@ void TrasEnvio::terminado(const ResumenEnvio& resumen, bool con_error, bool desa
                 datos.autorizaciones = informe.autorizaciones;
             }
         } catch (const std::exception& e) {
-            // The run's own errors are reported where they happen; this is the report's reads.
-            fdm_.escribe_error(std::string("Estado de facturas y autorizaciones: ") + e.what());
+            // The run's own errors are reported where they happen; this is the report's reads,
+            // said once until the cause changes, not at every run.
+            const std::string fallo =
+                std::string("Estado de facturas y autorizaciones: ") + e.what();
+            if (fallo != ultimo_fallo_lectura_) {
+                ultimo_fallo_lectura_ = fallo;
+                fdm_.escribe_error(fallo);
+            }
         }
     }
     if (!archivo.empty()) {

@@ -32,7 +32,8 @@ private:
     long long enviadas_ = 0;
     long long rechazadas_ = 0;
     std::optional<std::int64_t> ultimo_exito_;
-    std::string ultimo_fallo_;  // of the metrics file, said once until it changes
+    std::string ultimo_fallo_;          // of the metrics file, said once until it changes
+    std::string ultimo_fallo_lectura_;  // of the database reads after a run, likewise
 };
 
 }  // namespace fe
