@@ -15,6 +15,9 @@
 namespace fe {
 
 int programa(int argc, char** argv) {
+    // First of all, before the database client or Qt start threads of their own.
+    VigilanteSenales::bloquear();
+
     Argumentos argumentos = leer_argumentos(argc, argv);
     if (!argumentos.opcion_desconocida.empty()) {
         std::cerr << "envio-fe: opci\u00f3n desconocida: " << argumentos.opcion_desconocida
@@ -42,12 +45,11 @@ int programa(int argc, char** argv) {
         return kSalidaError;
     }
     if (argumentos.pendientes) {
-        // No window, no Qt: it runs where there is no display, and Ctrl+C ends it as usual.
+        // No window, no Qt: it runs where there is no display. It writes nothing that a stop
+        // could leave half done, so Ctrl+C ends it as usual.
+        VigilanteSenales::desbloquear();
         return informe_pendientes(argumentos);
     }
-
-    // Before the database client or Qt start threads of their own.
-    VigilanteSenales::bloquear();
 
     elegir_plataforma();
     silenciar_avisos_qt();
