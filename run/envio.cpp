@@ -59,6 +59,9 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
             ++resumen_.omitidas;
             continue;
         }
+        if (observador_ != nullptr) {
+            observador_->avance();
+        }
         FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
                            CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};
 

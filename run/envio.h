@@ -6,6 +6,7 @@
 #include "channels/canal.h"
 #include "channels/comun/diario.h"
 #include "http/vigia_transporte.h"
+#include "run/observador_envio.h"
 #include "run/regla_canal.h"
 #include "run/resumen.h"
 #include "services/campos_ventana.h"
@@ -59,6 +60,9 @@ public:
     // The last run's counts.
     const ResumenEnvio& resumen() const { return resumen_; }
 
+    // Told at each invoice that the run moves on (a service manager's watchdog); null: nobody.
+    void observar(ObservadorEnvio* observador) { observador_ = observador; }
+
 private:
     void seleccionar(const DatosEnvio& datos);
     Autorizacion buscar_autorizacion(const FilaSeleccion& fila);
@@ -74,6 +78,7 @@ private:
     Temporizador& Timer1_;
     Canales canales_;
     VigiaTransporte* vigia_;
+    ObservadorEnvio* observador_ = nullptr;
     std::atomic<bool> parada_{false};
     ResumenEnvio resumen_;
 

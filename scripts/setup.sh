@@ -12,12 +12,12 @@ paquetes=(
     build-essential cmake ninja-build pkg-config git ca-certificates openssl
     qt6-base-dev libgl-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-    libcurl4-openssl-dev libssl-dev zlib1g-dev libqrencode-dev
+    libcurl4-openssl-dev libssl-dev zlib1g-dev libqrencode-dev libsystemd-dev
     libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth clang-format clang-tidy
     clang libclang-rt-14-dev
-    fonts-dejavu-core fonts-liberation2 poppler-utils zbar-tools
+    fonts-dejavu-core fonts-liberation2 poppler-utils zbar-tools python3-prometheus-client
     # The Debian package: CPack computes its dependencies with dpkg-shlibdeps (dpkg-dev) and
     # file; the test script checks it with lintian.
     dpkg-dev file lintian

@@ -90,12 +90,16 @@ InstalacionPrograma::InstalacionPrograma(const std::string& nombre)
     simulador_ = std::make_unique<ProcesoSimulador>(std::vector<std::string>{
         "--record", grabacion_.string(), "--control", archivo_control_.string(), "--user",
         "factura1-usuario", "--password", "factura1-clave", "--token", "plemsi-token-api"});
+    ajustes("");
+}
+
+void InstalacionPrograma::ajustes(const std::string& lineas) {
     escribir_archivo(dir_ / "registro.ini",
                      "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=" +
                          (dir_ / "erp").string() +
                          "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
                          "HostFactura1=factura1.prueba.test\nCertificadosCA=" +
-                         (carpeta_certificados() / "ca.pem").string() + "\n");
+                         (carpeta_certificados() / "ca.pem").string() + "\n" + lineas);
 }
 
 void InstalacionPrograma::base_servidor(const std::string& entrada, const std::string& clave) {

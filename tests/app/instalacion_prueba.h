@@ -33,6 +33,10 @@ public:
     // A statement on the company database, its values bound; detached again at once.
     void ejecutar(const std::string& sql, const db::Parametros& parametros = {});
 
+    // Values of the program's registry key besides those every installation has (HostFactura1,
+    // CertificadosCA), as name=value lines.
+    void ajustes(const std::string& lineas);
+
     // Rewrites the simulator's control file (clave=valor lines, see tools/sim/control.h).
     void control(const std::string& lineas);
 

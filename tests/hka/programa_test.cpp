@@ -82,8 +82,10 @@ TEST(ProgramaHka, WithTheAttachmentKeysTheInvoiceGoesWithItsRepresentationAndIts
     fs::create_directories(dir / "grabacion");
     prueba::crear_bases(dir.ruta());
     fs::create_directories(dir / "erp" / "Facturacion");
-    const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string(),
-                                          {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}});
+    // Today's invoices only (DiasPendientes 0): HK 501.
+    const prueba::RegistroPrueba registro(
+        dir / "registro.ini", (dir / "erp").string(),
+        {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}, {"DiasPendientes", "0"}});
     db::Conexion base;
     base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
     base.parametro("User_Name", "SYSDBA");

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/ajustes.h"
 #include "services/diraplicacion.h"
@@ -192,6 +195,41 @@ TEST(Ajustes, FormatoOSeparadorVacioConservaElPredeterminado) {
     EXPECT_EQ(a.regional.separador_miles, ',');
     EXPECT_EQ(a.url_consulta_qr,
               "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
+}
+
+// The unattended range: a value that is no number of days keeps the default, one past the
+// longest is cut, and either is said.
+TEST(Ajustes, DiasPendientesRefusedOrCutSayWhy) {
+    struct Caso {
+        std::optional<std::string> valor;
+        int dias;
+        std::string aviso;
+    };
+    const Caso casos[] = {
+        {std::nullopt, 1, ""},
+        {"0", 0, ""},
+        {"7", 7, ""},
+        {"31", 31, ""},
+        {"32", 31, "DiasPendientes=32 es demasiado; se usa 31"},
+        {"99999999999999999999", 31, "DiasPendientes=99999999999999999999 es demasiado; se usa 31"},
+        {"-1", 1, "DiasPendientes=-1 no es un n\u00famero de d\u00edas; se usa 1"},
+        {"dos", 1, "DiasPendientes=dos no es un n\u00famero de d\u00edas; se usa 1"},
+        {"", 1, "DiasPendientes= no es un n\u00famero de d\u00edas; se usa 1"},
+        {"3 ", 3, ""},  // the registry drops the blanks around a value
+    };
+    CarpetaTemporal dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.value_or("(none)"));
+        std::map<std::string, std::string> valores{{"HostFactura1", "x"}};
+        if (c.valor) {
+            valores["DiasPendientes"] = *c.valor;
+        }
+        RegistroPrueba registro(dir / "r.ini", "/srv/erp", valores);
+        const Ajustes a = cargar_ajustes();
+        EXPECT_EQ(a.dias_pendientes, c.dias);
+        EXPECT_EQ(a.avisos,
+                  c.aviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.aviso});
+    }
 }
 
 }  // namespace
