@@ -22,11 +22,10 @@ ResultadoAdjunto enviar_representacion(ContextoCanal& contexto, const Componente
                                        const fs::path& fv) {
     const Adjunto adjunto{d.archivos_notas > 0 ? "0" : "1", "FV" + d.PREF + d.NUM, "1",
                           fv.string()};
-    ResultadoAdjunto r =
-        enviar_archivo(componente,
-                       argumentos_EnviarArchivo(url_adjuntos, d.usuario, d.clave, d.PREF + d.NUM,
-                                                d.email, adjunto),
-                       d.carpeta_adjuntos);
+    ResultadoAdjunto r = enviar_archivo(componente,
+                                        argumentos_EnviarArchivo(url_adjuntos, d.usuario, d.clave,
+                                                                 d.PREF + d.NUM, d.email, adjunto),
+                                        d.carpeta_adjuntos);
     const std::string error =
         "Error enviando la representaci\xF3n gr\xE1"
         "fica personalizada";
