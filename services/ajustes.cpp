@@ -82,6 +82,7 @@ Ajustes cargar_ajustes() {
     tomar_texto(*clave, "CertificadosCA", a.certificados_ca);
     tomar_texto(*clave, "LibreriaHKA", a.libreria_hka);
     tomar_segundos(*clave, "TiempoHKA", a.tiempo_hka);
+    tomar_segundos(*clave, "TiempoHKAParada", a.tiempo_hka_parada);
     tomar_formato(*clave, "UrlConsultaQR", a.url_consulta_qr);
     tomar_dias(*clave, "DiasPendientes", kMaxDiasPendientes, a.dias_pendientes, a.avisos);
     tomar_dias(*clave, "DiasInformePendientes", kMaxDiasInforme, a.dias_informe, a.avisos);

@@ -21,6 +21,9 @@ struct Ajustes {
     std::string certificados_ca;  // CertificadosCA: a CA bundle file; empty = system roots
     std::string libreria_hka;     // LibreriaHKA
     int tiempo_hka = 300;         // TiempoHKA: seconds one call of the HKA library may take
+    // TiempoHKAParada: seconds a call still in hand may take once the program is asked to stop
+    // (under the service unit's stop time-out)
+    int tiempo_hka_parada = 10;
     // UrlConsultaQR: the base of the authority's lookup address in the QR code of the graphic
     // representation; the CUFE is appended. An empty value keeps the default.
     std::string url_consulta_qr =

@@ -39,11 +39,13 @@ public:
         if (!autenticar() || !enviar_factura()) {
             return;
         }
-        // Resolved once: the folder may hold many documents, and a name that does not exist yet
-        // is looked for among all of them.
-        archivo_fv_ = archivo_facturacion("FV");
         const AccionRespuesta accion = accion_respuesta(respuesta_.texto);
-        escribir_respuesta(archivo_fv_, respuesta_.texto);
+        escribir_respuesta(archivo_facturacion("FV"), respuesta_.texto);
+        if (accion.cufe.empty() && !accion.mensaje) {
+            // Neither a code nor a refusal: the invoice stays pending, and says so.
+            mensaje(": " + sin_estado_del_proceso(respuesta_.texto));
+            return;
+        }
         if (!accion.cufe.empty()) {
             try {
                 guardar_cufe(accion.cufe);
@@ -74,7 +76,14 @@ private:
         }
         campos_.token = token_autenticacion(respuesta_.texto);
         rest_.agregar_secreto(campos_.token);
-        return !campos_.token.empty();
+        if (campos_.token.empty()) {
+            // Not quoted: the answer may carry a token under a key this reader does not know.
+            mensaje(
+                ": respuesta de autenticaci\xF3n del proveedor sin token; la factura queda "
+                "pendiente");
+            return false;
+        }
+        return true;
     }
 
     bool enviar_factura() {
@@ -89,9 +98,16 @@ private:
         return true;
     }
 
+    // The answer file stays only while the invoice has no code: the store step removes it once
+    // the code is committed, and a run after a crash in between removes it with the journal
+    // entry.
     void guardar_cufe(const std::string& cufe) {
-        guardar_codigo(c_, CodigoProveedor{cufe, std::nullopt, true, std::nullopt});
-        borrar_archivo(archivo_fv_);
+        guardar_codigo(c_, CodigoProveedor{cufe, std::nullopt, true, std::nullopt},
+                       Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                                                    "Facturacion\\FV" + documento_.pref +
+                                                        documento_.num + ".TXT"}},
+                                   "",
+                                   ""});
     }
 
     void adjuntar(const std::string& cufe) {
@@ -152,7 +168,6 @@ private:
     const std::string& url_;
     const std::string instalacion_;
     Respuesta respuesta_;
-    fs::path archivo_fv_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "channels/comun/claves.h"
 #include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
+#include "channels/comun/respuesta_rest.h"
 
 namespace fe::plemsi {
 
@@ -17,6 +18,11 @@ void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
     const Respuesta respuesta = rest.llamar(clientes.HttpRest1, a.AUTO_URL + "billing/invoice",
                                             "Enviar FACTURA " + etiqueta, documento.cuerpo);
     const AccionRespuesta accion = accion_respuesta(respuesta);
+    if (accion.cude.empty() && !accion.mensaje) {
+        // A success without its code: the invoice stays pending, and says so.
+        rest.mensaje(etiqueta + ": " + sin_estado_del_proceso(respuesta.texto));
+        return;
+    }
     if (!accion.cude.empty()) {
         try {
             guardar_codigo(contexto,

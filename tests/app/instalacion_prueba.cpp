@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "services/archivos.h"
 #include "services/db/resultset.h"
 #include "tests/http/proveedor_simulado.h"
 #include "tests/support/bases_prueba.h"
@@ -142,6 +143,13 @@ void InstalacionPrograma::preparar(const std::vector<std::string>& prefijos_de_h
             "AND s.CLCU_COD = FACTURAS.FACT_SUCURSAL)",
             {db::texto(prefijo)});
     }
+}
+
+void InstalacionPrograma::usar_hka(const fs::path& auxiliar, const fs::path& libreria) {
+    fs::copy_file(auxiliar, programa_.parent_path() / "envio-fe-hka");
+    // The program's own key is the registry file's last section.
+    agregar_a_archivo(dir_ / "registro.ini",
+                      "LibreriaHKA=" + libreria.string() + "\nTiempoHKA=60\n");
 }
 
 void InstalacionPrograma::control(const std::string& lineas) {

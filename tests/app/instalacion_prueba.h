@@ -39,6 +39,9 @@ public:
 
     // Rewrites the simulator's control file (clave=valor lines, see tools/sim/control.h).
     void control(const std::string& lineas);
+    // Lets the program send HKA invoices: the helper beside it, the library and its time limit in
+    // the registry.
+    void usar_hka(const std::filesystem::path& auxiliar, const std::filesystem::path& libreria);
 
     // The unattended command line: with `--once` or not, and the password given (the empty text
     // leaves it to the environment).

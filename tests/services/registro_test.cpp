@@ -156,6 +156,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
         EXPECT_EQ(a.regional.separador_miles, ',');
         EXPECT_EQ(a.certificados_ca, "");
         EXPECT_EQ(a.libreria_hka, "");
+        EXPECT_EQ(a.tiempo_hka, 300);
+        EXPECT_EQ(a.tiempo_hka_parada, 10);
         EXPECT_EQ(a.url_consulta_qr,
                   "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
     }
@@ -169,6 +171,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
                              {"PaginaCodigos", "WIN1252"},
                              {"CertificadosCA", "/etc/ssl/ca.pem"},
                              {"LibreriaHKA", "/opt/hka/libhka.so"},
+                             {"TiempoHKA", "120"},
+                             {"TiempoHKAParada", "5"},
                              {"UrlConsultaQR", "https://consulta.example/qr?clave="}});
     const Ajustes a = cargar_ajustes();
     EXPECT_EQ(a.host_factura1, "f1.example:8443");
@@ -179,6 +183,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
     EXPECT_EQ(a.regional.separador_miles, ' ');
     EXPECT_EQ(a.certificados_ca, "/etc/ssl/ca.pem");
     EXPECT_EQ(a.libreria_hka, "/opt/hka/libhka.so");
+    EXPECT_EQ(a.tiempo_hka, 120);
+    EXPECT_EQ(a.tiempo_hka_parada, 5);
     EXPECT_EQ(a.url_consulta_qr, "https://consulta.example/qr?clave=");
 }
 
