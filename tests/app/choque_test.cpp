@@ -124,8 +124,7 @@ TEST(Choque, AfterKillsAtAnyPointEveryInvoiceHoldsItsIssuedCodeAndNoJournaledCod
                 << factura;
         }
 
-        instalacion.ejecutar(
-            "UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_FECHA = CURRENT_DATE");
+        instalacion.pendientes_otra_vez();
     }
     // The kills did land between answers and updates: the journal brought those codes home.
     EXPECT_GT(en_el_diario, 0) << muertes << " kills";

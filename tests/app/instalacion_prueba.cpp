@@ -134,6 +134,11 @@ void InstalacionPrograma::preparar(const std::vector<std::string>& prefijos_de_h
     base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
                   {db::texto(simulador_->url("/api/ubl2.1/")), db::texto("PL")});
     base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE - 10");
+    // The day they were given, kept: a test that crosses midnight still finds them.
+    db::ResultSet hoy;
+    hoy.abrir(base, "SELECT CAST(CURRENT_DATE AS VARCHAR(10)) FROM RDB$DATABASE");
+    hoy.primero();
+    hoy_ = hoy.campo(0).texto();
     for (const std::string& prefijo : prefijos_de_hoy) {
         base.ejecutar(
             "UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = ? AND "
@@ -201,13 +206,26 @@ std::map<std::string, std::string> InstalacionPrograma::cufes() {
         db::ResultSet facturas;
         facturas.abrir(base,
                        "SELECT PREF_PRE || FACT_NUMERO, FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? "
-                       "AND FACT_FECHA = CURRENT_DATE",
-                       {db::texto(prefijo)});
+                       "AND FACT_FECHA = CAST(? AS DATE)",
+                       {db::texto(prefijo), db::texto(hoy_)});
         for (facturas.primero(); !facturas.fin(); facturas.siguiente()) {
             r[facturas.campo(0).texto()] = facturas.campo(1).texto();
         }
     }
     return r;
+}
+
+void InstalacionPrograma::pendientes_otra_vez(const std::string& prefijo) {
+    db::Conexion base;
+    conectar(base);
+    for (const std::string& p : prefijos_) {
+        if (prefijo.empty() || p == prefijo) {
+            base.ejecutar(
+                "UPDATE FACTURAS SET FACT_CUFE = NULL WHERE PREF_PRE = ? AND FACT_FECHA = CAST(? "
+                "AS DATE)",
+                {db::texto(p), db::texto(hoy_)});
+        }
+    }
 }
 
 std::vector<std::string> InstalacionPrograma::facturas_pedidas() const {

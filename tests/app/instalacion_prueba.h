@@ -57,6 +57,8 @@ public:
     // Each invoice's FACT_CUFE, by prefix and number, for every pending or sent invoice of the
     // prefixes of preparar().
     std::map<std::string, std::string> cufes();
+    // Those invoices (of one prefix, or of all when empty) without their code again.
+    void pendientes_otra_vez(const std::string& prefijo = "");
     // The prefix and number of every invoice request the simulator received, in order (sign-in
     // requests left out).
     std::vector<std::string> facturas_pedidas() const;
@@ -77,6 +79,7 @@ private:
     std::string entrada_;
     std::string clave_base_;
     std::vector<std::string> prefijos_;
+    std::string hoy_;  // the date preparar() gave them, as YYYY-MM-DD
     std::filesystem::path grabacion_;
     std::filesystem::path archivo_control_;
     std::unique_ptr<ProcesoSimulador> simulador_;

@@ -82,9 +82,7 @@ TEST_F(ServicioTest, ASignalFinishesTheInvoiceInHandStoresItsCodeAndEndsWithStat
         EXPECT_EQ(con_cufe, static_cast<int>(enviadas));
         if (enviadas == 2) {
             // Both sent: a fresh pair for the next case.
-            instalacion.ejecutar(
-                "UPDATE FACTURAS SET FACT_CUFE = NULL WHERE PREF_PRE = 'FE' "
-                "AND FACT_FECHA = CURRENT_DATE");
+            instalacion.pendientes_otra_vez("FE");
             enviadas = 0;
         }
     }
