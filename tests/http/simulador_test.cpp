@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <regex>
 
 #include "services/text/base64.h"
 #include "tests/http/intercambio_prueba.h"
+#include "tests/support/procesos.h"
 
 namespace fe::prueba {
 namespace {
@@ -168,6 +171,51 @@ TEST_F(Simulador, AcceptedAnswersWithOtherSpacing) {
 
     sim.control("rechazo99");
     EXPECT_EQ(pedir(peticion_plemsi(sim.url("/billing/invoice"))), 500);
+}
+
+// Requests are answered side by side: eight requests that each wait 1 s take about 1 s in all,
+// and the simulator records that it held eight at once.
+TEST_F(IntercambioPrueba, TheSimulatorAnswersConcurrentlyAndCountsTheMostHeldAtOnce) {
+    CarpetaTemporal carpeta("fe-sim-simultaneas");
+    const auto grabacion = carpeta / "g";
+    const ProcesoSimulador lento({"--record", grabacion.string(), "--latency", "1"});
+    cuerpo = documento_plemsi(70);
+    int respondidas = 0;
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+        transporte->iniciar(peticion_plemsi(lento.url("/billing/invoice")), [&](RespuestaHttp r) {
+            EXPECT_EQ(r.estado, 200) << r.entrada_log;
+            ++respondidas;
+        });
+    }
+    while (respondidas < 8) {
+        bucle.girar(std::chrono::seconds(1));
+    }
+    const auto tardo = std::chrono::steady_clock::now() - inicio;
+    EXPECT_GE(tardo, std::chrono::milliseconds(1000));
+    EXPECT_LT(tardo, std::chrono::milliseconds(4000));  // one after the other: 8 s
+    std::ifstream f(grabacion / "simultaneas.txt");
+    int maximo = 0;
+    f >> maximo;
+    EXPECT_EQ(maximo, 8);
+}
+
+// Delays take fractions of a second; a value the simulator cannot read is refused, never taken
+// for 0.
+TEST(SimuladorOpciones, SecondsWithFractionsAndNothingElse) {
+    CarpetaTemporal carpeta("fe-sim-opciones");
+    for (const char* malo : {"abc", "0,3", "-1", "0.3s", "", "1e9", "nan"}) {
+        const Resultado r = ejecutar_programa(
+            programa_simulador(),
+            {"--cert", (carpeta_certificados() / "servidor.pem").string(), "--key",
+             (carpeta_certificados() / "servidor.key").string(), "--delay", malo},
+            {}, carpeta.ruta());
+        EXPECT_EQ(r.estado, 2) << malo;
+        EXPECT_NE(r.error.find("demora: not a number of seconds"), std::string::npos)
+            << malo << ": " << r.error;
+    }
+    const ProcesoSimulador bueno({"--delay", "0.3", "--latency", "0.05"});
+    EXPECT_GT(bueno.puerto(), 0);
 }
 
 }  // namespace
