@@ -6,23 +6,36 @@
 namespace fe {
 
 Aplicacion::Aplicacion(Argumentos argumentos, std::ostream& salida_error)
-    : Aplicacion(std::move(argumentos), std::nullopt, salida_error) {}
+    : Aplicacion(std::move(argumentos), std::nullopt, nullptr, salida_error) {}
 
 Aplicacion::Aplicacion(Argumentos argumentos, Canales canales, std::ostream& salida_error)
-    : Aplicacion(std::move(argumentos), std::optional<Canales>(canales), salida_error) {}
+    : Aplicacion(std::move(argumentos), std::optional<Canales>(canales), nullptr, salida_error) {}
 
-Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales,
+Aplicacion::Aplicacion(Argumentos argumentos, Canales canales, const Reloj& reloj,
+                       std::ostream& salida_error)
+    : Aplicacion(std::move(argumentos), std::optional<Canales>(canales), &reloj, salida_error) {}
+
+Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, const Reloj* reloj,
                        std::ostream& salida_error)
     : cuadros_(sin_pantalla(), salida_error),
       ui_(cuadros_),
+      reloj_(reloj != nullptr ? *reloj : reloj_propio_),
       fdm_(ui_, cargar_ajustes(), reloj_),
       fremesa_(fdm_, cuadros_, std::move(argumentos)),
       http_(esperas_, ajustes_http(fdm_.ajustes())),
       propios_(canales ? nullptr : std::make_unique<CanalesPrograma>(http_)),
       envio_(fdm_, fremesa_.campos(), fremesa_, fremesa_, canales ? *canales : propios_->canales(),
-             &http_.vigia()) {
+             &http_.vigia()),
+      tras_envio_(fdm_, &notificador_) {
     ui_.destino(&fremesa_);
     fremesa_.usar_envio(&envio_);
+    envio_.observar(&notificador_);
+    fremesa_.usar_servicio(&notificador_, &tras_envio_);
+    // A registry value refused or cut (DiasPendientes, say): said once, where a service's
+    // output is kept.
+    for (const std::string& aviso : fdm_.ajustes().avisos) {
+        salida_error << "envio-fe: aviso: " << aviso << "\n";
+    }
 }
 
 }  // namespace fe

@@ -8,10 +8,12 @@
 #include "app/cuadros.h"
 #include "app/fremesaacc.h"
 #include "app/linea_comandos.h"
+#include "app/notificador_servicio.h"
 #include "app/ui_diferida.h"
 #include "channels/canal.h"
 #include "http/transporte_http.h"
 #include "run/envio.h"
+#include "run/tras_envio.h"
 #include "services/bucle_esperas.h"
 #include "services/dm.h"
 #include "services/reloj.h"
@@ -27,6 +29,9 @@ public:
     explicit Aplicacion(Argumentos argumentos, std::ostream& salida_error = std::cerr);
     // With the channels given (tests).
     Aplicacion(Argumentos argumentos, Canales canales, std::ostream& salida_error = std::cerr);
+    // With the channels and the clock given (tests that move the time, across midnight say).
+    Aplicacion(Argumentos argumentos, Canales canales, const Reloj& reloj,
+               std::ostream& salida_error = std::cerr);
     Aplicacion(const Aplicacion&) = delete;
     Aplicacion& operator=(const Aplicacion&) = delete;
 
@@ -35,17 +40,21 @@ public:
     Envio& envio() { return envio_; }
 
 private:
-    Aplicacion(Argumentos argumentos, std::optional<Canales> canales, std::ostream& salida_error);
+    Aplicacion(Argumentos argumentos, std::optional<Canales> canales, const Reloj* reloj,
+               std::ostream& salida_error);
 
     Cuadros cuadros_;
     UiDiferida ui_;
-    Reloj reloj_;
+    Reloj reloj_propio_;
+    const Reloj& reloj_;  // reloj_propio_ unless one was given
     Tfdm fdm_;
     Tfremesa fremesa_;
     BucleEsperas esperas_;
     TransporteHttp http_;
     std::unique_ptr<CanalesPrograma> propios_;  // null when the channels were given
     Envio envio_;
+    NotificadorServicio notificador_;
+    TrasEnvio tras_envio_;
 };
 
 }  // namespace fe

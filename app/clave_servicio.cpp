@@ -68,7 +68,10 @@ void completar_clave(Argumentos& argumentos) {
     const std::optional<std::string> archivo = variable(kVariableArchivoClave);
     ::unsetenv(kVariableClave);
     ::unsetenv(kVariableArchivoClave);
-    if (argumentos.parametro(5).empty() || !argumentos.parametro(3).empty()) {
+    // The report of pending invoices reads the password as the service does.
+    const bool sin_ventana = !argumentos.parametro(5).empty() ||
+                             (argumentos.pendientes && !argumentos.parametro(4).empty());
+    if (!sin_ventana || !argumentos.parametro(3).empty()) {
         return;
     }
     if (clave) {

@@ -17,7 +17,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// With the fifth parameter given and the third (the password) empty, the password comes from
+// With the fifth parameter given (or the report of pending invoices asked for with the fourth)
+// and the third (the password) empty, the password comes from
 // ENVIO_FE_CLAVE, or else from the first line of the file that ENVIO_FE_CLAVE_ARCHIVO names,
 // which other users must not be able to read. A password on the command line is used as it is,
 // as the ERP passes it. Both variables are then removed from the environment, so that no helper

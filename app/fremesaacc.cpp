@@ -58,6 +58,13 @@ Tfremesa::Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos)
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    for (QDateEdit* fecha : {EFecIni, EFecfin}) {
+        connect(fecha, &QDateEdit::dateChanged, this, [this] {
+            if (!poniendo_fechas_) {
+                fechas_.tocadas();
+            }
+        });
+    }
 
     FormCreate();
     Timer1->start();
@@ -100,6 +107,7 @@ void Tfremesa::FormActivate() {
     const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
     reingresar_ = !conectado;
     if (conectado) {
+        ingreso_hecho();
         campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
         // The sign-in connects synchronously: the state has settled here. The sixth parameter
         // has no effect.
@@ -163,7 +171,15 @@ void Tfremesa::CiaExit() {
         // Signing in again in the middle of a run would swap its database under it.
         return;
     }
-    ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
+    if (ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
+        ingreso_hecho();
+    }
+}
+
+void Tfremesa::ingreso_hecho() {
+    if (notificador_ != nullptr && fdm_.Norvia.conectada()) {
+        notificador_->listo();
+    }
 }
 
 void Tfremesa::CboAgenciaChange() {
@@ -175,7 +191,32 @@ void Tfremesa::SpeedButton3Click() {
         return;
     }
     hubo_envio_ = true;
-    ejecutar([this] { envio_->SpeedButton3Click(datos_envio()); });
+    // Today is read at the start of every run, so that a program left running crosses midnight.
+    const Fecha hoy = fdm_.reloj().ahora().fecha;
+    const RangoFechas rango = rango_envio(hoy);
+    mostrar_fechas(rango);
+    const DatosEnvio datos{rango.inicial, rango.final, win(Tusua->text())};
+    const bool bien = ejecutar([this, &datos] { envio_->SpeedButton3Click(datos); });
+    if (bien) {
+        fechas_.envio_terminado(hoy);
+    }
+    if (tras_envio_ != nullptr) {
+        tras_envio_->terminado(envio_->resumen(), !bien, desatendido());
+    }
+}
+
+RangoFechas Tfremesa::rango_envio(const Fecha& hoy) const {
+    if (desatendido()) {
+        return rango_desatendido(hoy, fdm_.ajustes().dias_pendientes);
+    }
+    return fechas_.envio(hoy, RangoFechas{fecha_de(EFecIni->date()), fecha_de(EFecfin->date())});
+}
+
+void Tfremesa::mostrar_fechas(const RangoFechas& rango) {
+    poniendo_fechas_ = true;
+    EFecIni->setDate(QDate(rango.inicial.anio, rango.inicial.mes, rango.inicial.dia));
+    EFecfin->setDate(QDate(rango.final.anio, rango.final.mes, rango.final.dia));
+    poniendo_fechas_ = false;
 }
 
 void Tfremesa::SpeedButton2Click() {
@@ -183,12 +224,17 @@ void Tfremesa::SpeedButton2Click() {
 }
 
 void Tfremesa::Timer1Timer() {
+    // Idle or between runs, the program is alive: the watchdog hears it at every tick.
+    if (notificador_ != nullptr) {
+        notificador_->vigilancia();
+    }
     if (reingresar_ && !ocupado_) {
         // The unattended start's own sign-in data are still in the fields.
         if (!ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
             return;
         }
         reingresar_ = false;
+        ingreso_hecho();
     }
     SpeedButton3Click();
 }
@@ -196,10 +242,6 @@ void Tfremesa::Timer1Timer() {
 DatosIngreso Tfremesa::datos_ingreso() const {
     return DatosIngreso{win(Servidor->currentText()), win(Tusua->text()), win(TClave->text()),
                         win(Cia->text())};
-}
-
-DatosEnvio Tfremesa::datos_envio() const {
-    return DatosEnvio{fecha_de(EFecIni->date()), fecha_de(EFecfin->date()), win(Tusua->text())};
 }
 
 template <class Accion>
@@ -369,9 +411,7 @@ std::optional<std::string> Tfremesa::open_pdf_dialog() {
 // VistaIngreso
 
 void Tfremesa::poner_fechas(const Fecha& hoy) {
-    const QDate fecha(hoy.anio, hoy.mes, hoy.dia);
-    EFecIni->setDate(fecha);
-    EFecfin->setDate(fecha);
+    mostrar_fechas(fechas_.ingreso(hoy));
 }
 
 void Tfremesa::preparar_envio() {

@@ -6,8 +6,11 @@
 #include "app/cuadros.h"
 #include "app/ingreso.h"
 #include "app/linea_comandos.h"
+#include "app/notificador_servicio.h"
 #include "app/ritmo_pintura.h"
 #include "run/envio.h"
+#include "run/rango_fechas.h"
+#include "run/tras_envio.h"
 #include "services/campos_ventana.h"
 #include "services/dm.h"
 #include "services/ui.h"
@@ -38,6 +41,12 @@ public:
 
     // The send run, created after the window because it shows its effects here.
     void usar_envio(Envio* envio) { envio_ = envio; }
+    // The service manager (READY after the first sign-in, WATCHDOG at each tick) and what
+    // follows each run.
+    void usar_servicio(NotificadorServicio* notificador, TrasEnvio* tras_envio) {
+        notificador_ = notificador;
+        tras_envio_ = tras_envio;
+    }
 
     CamposVentana& campos() { return campos_; }
     // True once an error has escaped a sign-in or a run (the exit status of --once).
@@ -89,7 +98,13 @@ private:
 
     bool desatendido() const { return !argumentos_.parametro(5).empty(); }
     DatosIngreso datos_ingreso() const;
-    DatosEnvio datos_envio() const;
+    // A sign-in that connected: the service is ready.
+    void ingreso_hecho();
+    // The range of a run that starts now: unattended, the last DiasPendientes days up to today;
+    // in the window, what fechas_ says.
+    RangoFechas rango_envio(const Fecha& hoy) const;
+    // Both pickers set by the program, which is not the user touching them.
+    void mostrar_fechas(const RangoFechas& rango);
     // Runs a sign-in or a run: errors that escape it go to the standard error box.
     template <class Accion>
     bool ejecutar(Accion&& accion);
@@ -100,6 +115,10 @@ private:
     CamposVentana campos_;
     Ingreso ingreso_;
     Envio* envio_ = nullptr;
+    NotificadorServicio* notificador_ = nullptr;
+    TrasEnvio* tras_envio_ = nullptr;
+    FechasVentana fechas_;
+    bool poniendo_fechas_ = false;
 
     bool ocupado_ = false;
     bool cierre_pendiente_ = false;

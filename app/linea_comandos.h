@@ -15,6 +15,11 @@ struct Argumentos {
     bool una_vez = false;                   // --once
     bool ayuda = false;                     // --help
     bool version = false;                   // --version
+    bool pendientes = false;                // --pendientes: the report, no window
+    std::string formato = "tabla";          // --formato tabla|csv (the report's)
+    // A value that an option does not take ("--formato xls"), or an option without its value;
+    // empty when there is none. Refused like an unknown option.
+    std::string valor_invalido;
     // The first argument before "--" that reads like an option of the program ("--" and a name)
     // and is none of them; empty when there is none. The program refuses it: taken as the
     // server entry, "--bogus" would sign in to a server of that name.

@@ -6,6 +6,7 @@
 
 #include "app/aplicacion.h"
 #include "app/clave_servicio.h"
+#include "app/informe_pendientes.h"
 #include "app/linea_comandos.h"
 #include "app/plataforma.h"
 #include "app/senales.h"
@@ -24,6 +25,11 @@ int programa(int argc, char** argv) {
                   << texto_ayuda();
         return 2;
     }
+    if (!argumentos.valor_invalido.empty()) {
+        std::cerr << "envio-fe: valor no v\u00e1lido: " << argumentos.valor_invalido
+                  << " (tabla o csv)\n";
+        return 2;
+    }
     if (argumentos.ayuda) {
         std::cout << texto_ayuda();
         return 0;
@@ -37,6 +43,12 @@ int programa(int argc, char** argv) {
     } catch (const ErrorClave& e) {
         std::cerr << "envio-fe: error: " << e.what() << "\n";
         return kSalidaError;
+    }
+    if (argumentos.pendientes) {
+        // No window, no Qt: it runs where there is no display. It writes nothing that a stop
+        // could leave half done, so Ctrl+C ends it as usual.
+        VigilanteSenales::desbloquear();
+        return informe_pendientes(argumentos);
     }
 
     elegir_plataforma();

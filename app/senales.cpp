@@ -35,6 +35,11 @@ void VigilanteSenales::bloquear() {
     pthread_sigmask(SIG_BLOCK, &s, nullptr);
 }
 
+void VigilanteSenales::desbloquear() {
+    const sigset_t s = conjunto();
+    pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+}
+
 VigilanteSenales::VigilanteSenales(std::function<void(int)> al_recibir)
     : al_recibir_(std::move(al_recibir)) {
     bloquear();

@@ -14,6 +14,8 @@ class VigilanteSenales {
 public:
     // Before any other thread exists: the threads started later inherit the blocked signals.
     static void bloquear();
+    // Back to their default effect, for a part of the program that has no watcher (the report).
+    static void desbloquear();
 
     explicit VigilanteSenales(std::function<void(int senal)> al_recibir);
     ~VigilanteSenales();  // stops the watcher

@@ -2,7 +2,8 @@
 // subprocess over pending FACTURA1 invoices dated today against the provider simulator over TLS:
 // invoices per second, the program's processor time, its peak resident memory, and, when perf is
 // installed, the share of its processor time spent painting the window. The folder "Facturacion"
-// may hold many files beforehand, as an installation's does after years.
+// may hold many files beforehand, as an installation's does after years, and so may the
+// installation folder itself.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -85,11 +86,13 @@ double pct_pintura(const fs::path& datos) {
     return pct;
 }
 
-// args: invoices, files already in "Facturacion", 1 to run under perf for the painting share.
+// args: invoices, files already in "Facturacion", 1 to run under perf for the painting share,
+// files already in the installation folder.
 void BM_Proceso_Factura1(benchmark::State& state) {
     const int facturas = static_cast<int>(state.range(0));
     const int archivos = static_cast<int>(state.range(1));
     const bool con_perf = state.range(2) != 0 && fe::prueba::ejecutar("perf --version").estado == 0;
+    const int en_instalacion = static_cast<int>(state.range(3));
 
     Entorno entorno;
     const fs::path raiz = entorno.facturacion().parent_path().parent_path();
@@ -103,6 +106,10 @@ void BM_Proceso_Factura1(benchmark::State& state) {
     }
     for (int i = 0; i < archivos; ++i) {
         std::ofstream(entorno.facturacion() / ("FV" + std::to_string(900000 + i) + ".xml"));
+    }
+    for (int i = 0; i < en_instalacion; ++i) {
+        std::ofstream(entorno.facturacion().parent_path() /
+                      ("ARCHIVO" + std::to_string(i) + ".DAT"));
     }
     // A child started while this process has the file open would inherit its lock: the
     // simulator starts with the file closed.
@@ -163,11 +170,12 @@ void BM_Proceso_Factura1(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Proceso_Factura1)
-    ->ArgNames({"facturas", "archivos", "perf"})
-    ->Args({1000, 0, 0})
-    ->Args({1000, 0, 1})
-    ->Args({10000, 0, 0})
-    ->Args({1000, 100000, 0})
+    ->ArgNames({"facturas", "archivos", "perf", "instalacion"})
+    ->Args({1000, 0, 0, 0})
+    ->Args({1000, 0, 1, 0})
+    ->Args({10000, 0, 0, 0})
+    ->Args({1000, 100000, 0, 0})
+    ->Args({1000, 0, 0, 10000})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

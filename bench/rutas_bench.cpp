@@ -1,12 +1,15 @@
 // The case-insensitive path lookup in a "Facturacion" folder of 100 000 files (one XML file per
-// invoice ever sent), for the lookups one invoice makes, and the read of the registry file that
-// gives the installation folder.
+// invoice ever sent), for the lookups one invoice makes, also with 10 000 files in the
+// installation folder itself, and the read of the registry file that gives the installation
+// folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -26,22 +29,30 @@ namespace fs = std::filesystem;
 constexpr int kArchivos = 100'000;
 
 // An installation folder whose "Facturacion" holds FE1.XML to FE100000.XML and the request log,
-// made once for the whole program (some seconds).
+// and the installation folder itself that many other files besides (ARCHIVO1.DAT ...), made once
+// for the whole program (some seconds).
 class Instalacion {
 public:
-    static Instalacion& una() {
-        static Instalacion i;
-        return i;
+    static Instalacion& una(int en_instalacion = 0) {
+        static std::map<int, std::unique_ptr<Instalacion>> hechas;
+        std::unique_ptr<Instalacion>& i = hechas[en_instalacion];
+        if (!i) {
+            i.reset(new Instalacion(en_instalacion));
+        }
+        return *i;
     }
     std::string ruta() const { return dir_.ruta().string(); }
     fs::path facturacion() const { return dir_ / "Facturacion"; }
 
 private:
-    Instalacion() {
+    explicit Instalacion(int en_instalacion) {
         fs::create_directories(facturacion());
         prueba::escribir_archivo(facturacion() / "LOGREST.TXT", "");
         for (int i = 1; i <= kArchivos; ++i) {
             crear((facturacion() / ("FE" + std::to_string(i) + ".XML")).c_str());
+        }
+        for (int i = 1; i <= en_instalacion; ++i) {
+            crear((dir_ / ("ARCHIVO" + std::to_string(i) + ".DAT")).c_str());
         }
     }
     static void crear(const char* archivo) {
@@ -103,9 +114,10 @@ void BM_Ruta_ArchivoExistenteEnOtraCaja(benchmark::State& state) {
 
 // The files of one FACTURA1 invoice, as the channel makes them: the XML document (a new file in
 // the folder written in other case), the FV answer file written and removed, and an entry
-// appended to the request log. The folder grows by one file per iteration.
+// appended to the request log. The folder grows by one file per iteration. Argument 2: the files
+// in the installation folder itself, which the folder written in other case is looked for in.
 void BM_Ruta_UnaFactura(benchmark::State& state) {
-    const std::string instalacion = Instalacion::una().ruta();
+    const std::string instalacion = Instalacion::una(static_cast<int>(state.range(1))).ruta();
     elegir_claves(state);
     static int numero = 300'000;
     for (auto _ : state) {
@@ -146,7 +158,13 @@ BENCHMARK(BM_Ruta_ArchivoExistenteEnOtraCaja)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ruta_UnaFactura)->ArgName("claves")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ruta_UnaFactura)
+    ->ArgNames({"claves", "instalacion"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 10'000})
+    ->Args({1, 10'000})
+    ->Unit(benchmark::kMicrosecond);
 
 // The installation folder read from a registry file like an installation's, as each invoice asks
 // for it.

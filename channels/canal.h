@@ -10,7 +10,10 @@
 namespace fe {
 
 class DiarioCufe;
+class Parada;
 class ReservaFactura;
+class VigiaComponente;
+struct EntradaDiario;
 
 // One row of the run's selection.
 struct FilaSeleccion {
@@ -44,6 +47,12 @@ struct ContextoCanal {
     ReservaFactura* reserva = nullptr;
     DiarioCufe* diario = nullptr;
     const char* canal = nullptr;
+
+    // The run's stop request, and its count of a component's calls that did not end in time: a
+    // channel whose calls may hang (HKA) waits at most a grace once the stop is requested, and
+    // starts none once either says so. Null: no stop, no count.
+    const Parada* parada = nullptr;
+    VigiaComponente* vigia_componente = nullptr;
 };
 
 // A provider channel. It loads the invoice itself, builds and sends its document, writes its
@@ -53,6 +62,14 @@ class Canal {
 public:
     virtual ~Canal() = default;
     virtual void enviar(ContextoCanal& contexto) = 0;
+    // Sends what an invoice that holds its code still owes after an earlier run stopped (its
+    // journal entry's attachments), reports what it sent, and settles the entry once nothing is
+    // owed. The context's row is the invoice's. A channel that owes nothing after the code has
+    // nothing to do.
+    virtual void completar(ContextoCanal& contexto, const EntradaDiario& entrada) {
+        (void)contexto;
+        (void)entrada;
+    }
 };
 
 // One entry per provider; an entry may be null until its channel exists (the invoice is then

@@ -77,8 +77,13 @@ if [ "$vacias" -eq 0 ]; then
     compania+=(norvia_datos.sql)
 fi
 
-# The two databases are independent: make them side by side.
+# The two databases are independent: make them side by side. Whatever ends the script (an error in
+# the general database, INT, TERM), it waits for the company database's job first, so that no isql
+# outlives it.
 crear "$datos/001/norvia.fdb" "${compania[@]}" &
 compania_pid=$!
+trap 'wait "$compania_pid" 2>/dev/null || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 crear "$datos/general.fdb" "${general[@]}"
 wait "$compania_pid"

@@ -28,7 +28,24 @@ constexpr const char* kAutorizacion =
     "FROM AUTORIZACIONES WHERE PREF_PRE = ? "
     "AND CAST(? AS BIGINT) BETWEEN CAST(AUTO_INICIAL AS BIGINT) AND CAST(AUTO_FINAL AS BIGINT)";
 
+// The invoice of a journal entry, as the selection gives it.
+constexpr const char* kFactura =
+    "SELECT fact_id, pref_pre, fact_numero, fact_trm FROM facturas WHERE fact_id = ?";
+
 constexpr const char* kQuedaPendiente = "; la factura queda pendiente";
+constexpr const char* kAdjuntosPendientes =
+    "; los adjuntos que faltan se env\xED"
+    "an en el pr\xF3ximo env\xEDo";
+
+Proveedor proveedor_de(const std::string& nombre) {
+    for (const Proveedor p :
+         {Proveedor::hka, Proveedor::factura1, Proveedor::dispapeles, Proveedor::plemsi}) {
+        if (nombre == nombre_proveedor(p)) {
+            return p;
+        }
+    }
+    return Proveedor::ninguno;
+}
 
 }  // namespace
 
@@ -44,11 +61,15 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     if (vigia_ != nullptr) {
         vigia_->reiniciar();
     }
+    vigia_componente_.reiniciar();
 
     DiarioCufe diario(ruta_diario(fdm_.diraplicacion()));
     const Recuperacion recuperacion = recuperar_diario(fdm_, diario);
     resumen_.enviadas = recuperacion.guardadas;
     resumen_.rechazadas = recuperacion.fallidas;
+    for (const EntradaDiario& entrada : recuperacion.adeudadas) {
+        completar(entrada, diario);
+    }
 
     seleccionar(datos);
     resumen_.pendientes = static_cast<int>(CImprmasiva.cantidad());
@@ -58,6 +79,9 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
             resumen_.detenida = true;
             ++resumen_.omitidas;
             continue;
+        }
+        if (observador_ != nullptr) {
+            observador_->avance();
         }
         FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
                            CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};
@@ -128,6 +152,10 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
             ++resumen_.omitidas;
             return;
         }
+        if (proveedor == Proveedor::hka && vigia_componente_.caido()) {
+            ++resumen_.omitidas;
+            return;
+        }
         if (proveedor == Proveedor::hka) {
             ui_.set_top_caption("Enviando factura " + fila.pref_pre + fila.fact_numero + "...");
         }
@@ -144,7 +172,9 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
         ++resumen_.rechazadas;
         fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
     }
-    if (proveedor != Proveedor::hka) {
+    if (proveedor == Proveedor::hka) {
+        avisar_caida_componente();
+    } else {
         avisar_caidas(nombre_proveedor(proveedor));
     }
 }
@@ -185,13 +215,16 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
         // code is stored now, and the provider is not asked again.
         std::string actual;
         const DestinoEntrada destino =
-            guardar_entrada(fdm_.Norvia, diario, *entrada, &reserva, actual);
+            guardar_entrada(fdm_.Norvia, diario, *entrada, &reserva, actual, fdm_.diraplicacion());
         --resumen_.pendientes;
         if (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) {
             ++resumen_.enviadas;
             fdm_.mensaje_FE(factura + ": CUFE " + entrada->codigo.cufe + " de " + entrada->canal +
                             " recuperado del diario y guardado; no se env\xED"
                             "a de nuevo");
+            if (entrada->seguimiento.adeuda()) {
+                completar(*entrada, diario);
+            }
         } else {
             ++resumen_.omitidas;
             fdm_.mensaje_FE(factura + ": la factura ya tiene el CUFE " + actual +
@@ -201,8 +234,9 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
     }
 
     const long avisos = fdm_.avisos_dados();
-    ContextoCanal contexto{fila,    autorizacion, campos_, fdm_,
-                           CBorrar, &reserva,     &diario, nombre_proveedor(proveedor)};
+    ContextoCanal contexto{fila,     autorizacion,      campos_, fdm_,
+                           CBorrar,  &reserva,          &diario, nombre_proveedor(proveedor),
+                           &parada_, &vigia_componente_};
     try {
         canal->enviar(contexto);
     } catch (const std::exception& e) {
@@ -225,6 +259,54 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
         --resumen_.pendientes;
     } else if (fdm_.avisos_dados() != avisos) {
         ++resumen_.rechazadas;
+    }
+}
+
+// What an invoice that holds its code still owes from an earlier run (its journal entry's
+// attachments), handed to its channel. What fails there is that invoice's: reported, the entry
+// kept for the next run; a lost connection ends the run.
+void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
+    Canal* canal = canal_de(proveedor_de(entrada.canal));
+    if (canal == nullptr || parada_pedida()) {
+        return;
+    }
+    const std::string factura = entrada.prefijo + entrada.numero;
+    const db::LecturasAgrupadas lecturas(fdm_.Norvia);
+    try {
+        db::ResultSet fila_factura;
+        fila_factura.abrir(fdm_.Norvia, kFactura, {db::texto(entrada.fact_id)});
+        if (fila_factura.fin()) {
+            return;
+        }
+        const FilaSeleccion fila{fila_factura.campo(0).texto(), fila_factura.campo(1).texto(),
+                                 fila_factura.campo(2).texto(), fila_factura.campo(3).monto()};
+        const Autorizacion autorizacion = buscar_autorizacion(fila);
+        ContextoCanal contexto{fila,     autorizacion,      campos_, fdm_,
+                               CBorrar,  nullptr,           &diario, entrada.canal.c_str(),
+                               &parada_, &vigia_componente_};
+        canal->completar(contexto, entrada);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const db::Error& e) {
+        if (e.tipo() == db::TipoError::conexion) {
+            throw;
+        }
+        fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
+    } catch (const std::exception& e) {
+        fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
+    }
+    avisar_caida_componente();
+}
+
+void Envio::avisar_caida_componente() {
+    if (vigia_componente_.nueva_caida()) {
+        fdm_.mensaje_FE(
+            "Sin respuesta de la librer\xED"
+            "a HKA " +
+            fdm_.ajustes().libreria_hka + " (tiempo agotado) en " +
+            std::to_string(VigiaComponente::kFallosSeguidos) +
+            " intentos seguidos: las dem\xE1s facturas de HKA quedan pendientes hasta "
+            "el pr\xF3ximo env\xEDo");
     }
 }
 

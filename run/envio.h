@@ -1,11 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 
 #include "channels/canal.h"
 #include "channels/comun/diario.h"
+#include "channels/comun/parada.h"
+#include "channels/comun/vigia_componente.h"
 #include "http/vigia_transporte.h"
+#include "run/observador_envio.h"
 #include "run/regla_canal.h"
 #include "run/resumen.h"
 #include "services/campos_ventana.h"
@@ -32,9 +34,10 @@ struct DatosEnvio {
     std::string usuario;
 };
 
-// The send run: stores first the codes its CUFE journal still holds, then selects the pending
-// invoices of the date range, looks up each one's numbering authorization and hands it to the
-// channel that the authorization names, holding the invoice's row lock meanwhile.
+// The send run: stores first the codes its CUFE journal still holds and has their channels send
+// what those invoices still owe (HKA attachments), then selects the pending invoices of the date
+// range, looks up each one's numbering authorization and hands it to the channel that the
+// authorization names, holding the invoice's row lock meanwhile.
 //
 // An error that belongs to one invoice (its data, its document, its update) is reported with the
 // invoice's prefix and number; the invoice stays pending and the run goes on. Errors of the
@@ -52,12 +55,16 @@ public:
     void SpeedButton3Click(const DatosEnvio& datos);
 
     // The invoice in hand is finished (its exchange and its update) and no other is started, now
-    // and in any later run. Safe to call from another thread or a signal's watcher.
-    void pedir_parada() { parada_.store(true); }
-    bool parada_pedida() const { return parada_.load(); }
+    // and in any later run; a call of the HKA component in hand is waited for at most
+    // TiempoHKAParada. Safe to call from another thread or a signal's watcher.
+    void pedir_parada() { parada_.pedir(); }
+    bool parada_pedida() const { return parada_.pedida(); }
 
     // The last run's counts.
     const ResumenEnvio& resumen() const { return resumen_; }
+
+    // Told at each invoice that the run moves on (a service manager's watchdog); null: nobody.
+    void observar(ObservadorEnvio* observador) { observador_ = observador; }
 
 private:
     void seleccionar(const DatosEnvio& datos);
@@ -65,7 +72,9 @@ private:
     void tratar(const FilaSeleccion& fila, DiarioCufe& diario);
     void entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fila,
                   const Autorizacion& autorizacion, DiarioCufe& diario);
+    void completar(const EntradaDiario& entrada, DiarioCufe& diario);
     void avisar_caidas(const char* canal);
+    void avisar_caida_componente();
     Canal* canal_de(Proveedor proveedor) const;
 
     Tfdm& fdm_;
@@ -74,7 +83,9 @@ private:
     Temporizador& Timer1_;
     Canales canales_;
     VigiaTransporte* vigia_;
-    std::atomic<bool> parada_{false};
+    ObservadorEnvio* observador_ = nullptr;
+    VigiaComponente vigia_componente_;  // the HKA library's calls
+    Parada parada_;
     ResumenEnvio resumen_;
 
     db::ResultSet CImprmasiva;

@@ -16,11 +16,21 @@ Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario) {
         fdm.mensaje_FE(e.what());
         return r;
     }
+    if (entradas.empty()) {
+        return r;
+    }
+    const std::string instalacion = fdm.diraplicacion();
     for (const EntradaDiario& e : entradas) {
         const std::string factura = e.prefijo + e.numero + ": ";
         std::string actual;
         try {
-            switch (guardar_entrada(fdm.Norvia, diario, e, nullptr, actual)) {
+            const DestinoEntrada destino =
+                guardar_entrada(fdm.Norvia, diario, e, nullptr, actual, instalacion);
+            if ((destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) &&
+                e.seguimiento.adeuda()) {
+                r.adeudadas.push_back(e);
+            }
+            switch (destino) {
                 case DestinoEntrada::guardada:
                     ++r.guardadas;
                     fdm.mensaje_FE(factura + "CUFE " + e.codigo.cufe + " de " + e.canal +

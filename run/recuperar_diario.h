@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "channels/comun/diario.h"
 #include "services/dm.h"
 
@@ -9,13 +11,17 @@ namespace fe {
 struct Recuperacion {
     int guardadas = 0;  // codes stored now
     int fallidas = 0;   // codes that could not be stored
+    // Entries whose invoice holds their code and still owes attachments: the run has their
+    // channels send them.
+    std::vector<EntradaDiario> adeudadas;
 };
 
 // The first step of a run: every journal entry whose invoice still has no CUFE is stored (the
 // code the provider gave is never asked for again), one that its invoice holds already is
-// dropped, and each outcome worth knowing is reported (mensaje_FE) with the invoice's prefix and
-// number. A lost connection ends the run (db::Error is thrown); any other failure is reported and
-// its entry kept.
+// settled (its leftover files removed, the entry dropped) unless it still owes attachments, and
+// each outcome worth knowing is reported (mensaje_FE) with the invoice's prefix and number. A lost
+// connection ends the run (db::Error is thrown); any other failure is reported and its entry
+// kept.
 Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario);
 
 }  // namespace fe

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/text/fecha.h"
+
 namespace fe {
 
 // What one send run did, for the summary line of an unattended run.
@@ -20,5 +22,9 @@ struct ResumenEnvio {
 
 // The one line that `--once` prints (UTF-8, without the line end).
 std::string linea_resumen(const ResumenEnvio& resumen);
+
+// What a service manager shows of the last run (UTF-8): "última ejecución 10:42: 12 enviadas,
+// 1 pendiente", or that an error ended it. hora: when it ended.
+std::string texto_estado(const ResumenEnvio& resumen, const Hora& hora, bool con_error);
 
 }  // namespace fe

@@ -7,7 +7,10 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 raiz=$PWD
-scripts/setup.sh
+source scripts/procesos.sh
+# Only what the demo runs: the program, its HKA helper, the provider simulator and the HKA
+# simulator library (the tests and benchmarks are scripts/test.sh's).
+scripts/setup.sh envio-fe envio-fe-hka envio-fe-sim hkafact21_sim
 
 demo=$raiz/demo
 base=$demo/erp/datos/001/norvia.fdb
@@ -20,23 +23,24 @@ sql() {
     isql-fb -q -b -ch UTF8 -i "$demo/script.sql"
 }
 
-# Starts a provider simulator recording into demo/<name>; prints its port.
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+# Starts a provider simulator recording into demo/<name>; its port goes to $puerto_simulador (not
+# printed for a $(...) to catch: the simulator must be started by this shell, see procesos.sh).
 simulador() {
     local nombre=$1
     shift
-    build/tools/envio-fe-sim --cert "$demo/certs/servidor.pem" --key "$demo/certs/servidor.key" \
-        --record "$demo/$nombre" "$@" > "$demo/$nombre.out" 2> "$demo/$nombre.err" &
-    pids+=($!)
+    en_fondo build/tools/envio-fe-sim --cert "$demo/certs/servidor.pem" \
+        --key "$demo/certs/servidor.key" --record "$demo/$nombre" "$@" \
+        > "$demo/$nombre.out" 2> "$demo/$nombre.err"
     for _ in $(seq 100); do
         grep -q '^PORT ' "$demo/$nombre.out" 2>/dev/null && break
         sleep 0.1
     done
-    local puerto
-    puerto=$(sed -n 's/^PORT //p' "$demo/$nombre.out" | head -n 1)
-    [ -n "$puerto" ] || { echo "the simulator did not start:" >&2; cat "$demo/$nombre.err" >&2; exit 1; }
-    echo "$puerto"
+    puerto_simulador=$(sed -n 's/^PORT //p' "$demo/$nombre.out" | head -n 1)
+    if [ -z "$puerto_simulador" ]; then
+        echo "the simulator did not start:" >&2
+        cat "$demo/$nombre.err" >&2
+        exit 1
+    fi
 }
 
 echo "== Creating the demo databases in demo/erp/datos"
@@ -46,9 +50,10 @@ tools/make-test-ca.sh "$demo/certs"
 echo "== Starting the provider simulators"
 # FACTURA1 and PLEMSI share one simulator (PLEMSI's bearer token is not checked here); DISPAPELES
 # has its own, since it expects the DISPAPELES user and the authorization's password and token.
-puerto=$(simulador sim --user factura1-usuario --password factura1-clave)
-puerto_dp=$(simulador sim-dispapeles --user norvia_fe --password dispapeles-clave \
-    --token dispapeles-token)
+simulador sim --user factura1-usuario --password factura1-clave
+puerto=$puerto_simulador
+simulador sim-dispapeles --user norvia_fe --password dispapeles-clave --token dispapeles-token
+puerto_dp=$puerto_simulador
 echo "   FACTURA1 and PLEMSI on 127.0.0.1:$puerto, DISPAPELES on 127.0.0.1:$puerto_dp"
 
 # The fixture's authorizations point at port 1; the invoices of the other days that the demo

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the demo need, then builds the
-# program into build/. Safe to run again: packages already present are not fetched twice.
+# Installs every Debian package that the build, the tests, the package and the demo need, then
+# builds into build/: everything, or only the targets named on the command line (the demo builds
+# what it runs). Safe to run again: packages already present are not fetched twice.
+#
+# Usage: scripts/setup.sh [TARGET...]
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -9,12 +12,15 @@ paquetes=(
     build-essential cmake ninja-build pkg-config git ca-certificates openssl
     qt6-base-dev libgl-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-    libcurl4-openssl-dev libssl-dev zlib1g-dev libqrencode-dev
+    libcurl4-openssl-dev libssl-dev zlib1g-dev libqrencode-dev libsystemd-dev
     libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth clang-format clang-tidy
     clang libclang-rt-14-dev
-    fonts-dejavu-core fonts-liberation2 poppler-utils zbar-tools
+    fonts-dejavu-core fonts-liberation2 poppler-utils zbar-tools python3-prometheus-client
+    # The Debian package: CPack computes its dependencies with dpkg-shlibdeps (dpkg-dev) and
+    # file; the test script checks it with lintian.
+    dpkg-dev file lintian
 )
 
 faltan=()
@@ -36,4 +42,8 @@ if ((${#faltan[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON
-cmake --build build
+if (($#)); then
+    cmake --build build --target "$@"
+else
+    cmake --build build
+fi

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting, builds and runs the whole test suite through CTest, then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite once more, then builds the fuzz targets
-# with clang and runs each for a few seconds.
+# Sets up, checks the formatting, builds and runs the whole test suite through CTest, builds the Debian package
+# and checks it, checks that the demo leaves no process behind, then builds again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the suite once more, then builds the fuzz targets with clang and runs each
+# for a few seconds.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+source scripts/procesos.sh
 scripts/setup.sh
 
 # The tree follows the one .clang-format at the root, and no include runs up the layers.
@@ -19,6 +21,14 @@ git ls-files -z 'app/*.cpp' 'services/*.cpp' 'http/*.cpp' 'channels/*.cpp' 'run/
     xargs -0 -P "$trabajos" -n 8 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option
 
 ctest --test-dir build --output-on-failure -j "$trabajos"
+
+# The Debian package from the build above (nothing is rebuilt), checked as a machine installs it.
+cmake --build build --target package
+tests/paquete/paquete_test.sh build
+
+# The demo, ended every way it can end, leaves no process of its own. Here and not in CTest: the demo
+# reconfigures and builds build/, which must not happen under tests that run from it.
+tests/scripts/demo_procesos_test.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFE_SANITIZE=ON -DFE_WERROR=ON \
     -DFE_BUILD_BENCH=OFF
@@ -37,7 +47,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DFE_FUZZ=ON -DFE_BUILD_TESTS=OFF -DFE_BUILD_BENCH=OFF
 cmake --build build-fuzz --target fe_fuzz
 entradas=$(mktemp -d)
-trap 'rm -rf "$entradas"' EXIT
+borrar_al_salir "$entradas"
 for semillas in fuzz/corpus/*/; do
     objetivo=$(basename "$semillas")
     mkdir -p "$entradas/$objetivo"

@@ -40,6 +40,31 @@ void tomar_segundos(const ClaveRegistro& clave, const char* nombre, int& destino
     }
 }
 
+// A number of days between 0 and maximo: a value that is not a whole number of 0 or more keeps
+// the default, one above maximo is cut to it; either is said in avisos.
+void tomar_dias(const ClaveRegistro& clave, const char* nombre, int maximo, int& destino,
+                std::vector<std::string>& avisos) {
+    const std::optional<std::string> v = clave.valor(nombre);
+    if (!v) {
+        return;
+    }
+    long long dias = 0;
+    const auto [fin, error] = std::from_chars(v->data(), v->data() + v->size(), dias);
+    if (v->empty() || error == std::errc::invalid_argument || fin != v->data() + v->size() ||
+        dias < 0) {
+        avisos.push_back(std::string(nombre) + "=" + *v +
+                         " no es un n\u00famero de d\u00edas; se usa " + std::to_string(destino));
+        return;
+    }
+    if (error == std::errc::result_out_of_range || dias > maximo) {
+        avisos.push_back(std::string(nombre) + "=" + *v + " es demasiado; se usa " +
+                         std::to_string(maximo));
+        destino = maximo;
+        return;
+    }
+    destino = static_cast<int>(dias);
+}
+
 }  // namespace
 
 Ajustes cargar_ajustes() {
@@ -57,7 +82,11 @@ Ajustes cargar_ajustes() {
     tomar_texto(*clave, "CertificadosCA", a.certificados_ca);
     tomar_texto(*clave, "LibreriaHKA", a.libreria_hka);
     tomar_segundos(*clave, "TiempoHKA", a.tiempo_hka);
+    tomar_segundos(*clave, "TiempoHKAParada", a.tiempo_hka_parada);
     tomar_formato(*clave, "UrlConsultaQR", a.url_consulta_qr);
+    tomar_dias(*clave, "DiasPendientes", kMaxDiasPendientes, a.dias_pendientes, a.avisos);
+    tomar_dias(*clave, "DiasInformePendientes", kMaxDiasInforme, a.dias_informe, a.avisos);
+    tomar_texto(*clave, "ArchivoMetricas", a.archivo_metricas);
     return a;
 }
 

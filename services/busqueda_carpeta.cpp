@@ -64,9 +64,17 @@ struct Lectura {
     std::optional<std::string> hallado;
 };
 
+// What a read keeps of a folder's names: the sorted keys of every entry but its subfolders, and
+// the subfolders' names themselves (a handful: the program looks for folders by name again and
+// again, "facturacion" in the installation folder for every invoice).
+struct Nombres {
+    std::vector<std::uint64_t> claves;
+    std::vector<std::string> carpetas;
+};
+
 // Reads the open folder, which it closes: the smallest entry equal to `nombre` without regard to
-// case, and the sorted keys of all entries when `claves` is given.
-Lectura leer(int fd, std::string_view nombre, std::vector<std::uint64_t>* claves) {
+// case, and what is kept of its names when `nombres` is given.
+Lectura leer(int fd, std::string_view nombre, Nombres* nombres) {
     DIR* d = ::fdopendir(fd);
     if (d == nullptr) {
         ::close(fd);
@@ -84,32 +92,50 @@ Lectura leer(int fd, std::string_view nombre, std::vector<std::uint64_t>* claves
         if (n == "." || n == "..") {
             continue;
         }
-        if (claves != nullptr) {
-            claves->push_back(clave_de(n));
+        if (nombres != nullptr) {
+            if (e->d_type == DT_DIR) {
+                nombres->carpetas.emplace_back(n);
+            } else {
+                nombres->claves.push_back(clave_de(n));
+            }
         }
         if (iguales_sin_caso(n, nombre) && (!r.hallado || n < *r.hallado)) {
             r.hallado = std::string(n);
         }
     }
     ::closedir(d);
-    if (claves != nullptr) {
-        std::sort(claves->begin(), claves->end());
+    if (nombres != nullptr) {
+        std::sort(nombres->claves.begin(), nombres->claves.end());
     }
     return r;
 }
 
-// The keys of the names a folder held when it was read and of those made in it since. A name
-// without its key does not exist in the folder; a key may stand for a removed name, or for
-// another name with the same key.
+// What is known of a folder's names since it was read: the keys of the names it held then (its
+// subfolders by name) and the keys of those made in it since. A name without its key, and not a
+// subfolder's, does not exist in the folder; a key may stand for a removed name, or for another
+// name with the same key.
 struct Indice {
     dev_t dispositivo = 0;
     ino_t nodo = 0;
-    std::vector<std::uint64_t> leidas;  // sorted
+    Nombres leidos;
     std::unordered_set<std::uint64_t> nuevas;
 
+    // Whether only a read of the folder can tell if it holds the name.
     bool puede_tener(std::uint64_t clave) const {
-        return nuevas.contains(clave) || std::binary_search(leidas.begin(), leidas.end(), clave);
+        return nuevas.contains(clave) ||
+               std::binary_search(leidos.claves.begin(), leidos.claves.end(), clave);
     }
+    // The subfolder of that name, from those kept: the smallest equal without regard to case.
+    std::optional<std::string> carpeta(std::string_view nombre) const {
+        std::optional<std::string> r;
+        for (const std::string& c : leidos.carpetas) {
+            if (iguales_sin_caso(c, nombre) && (!r || c < *r)) {
+                r = c;
+            }
+        }
+        return r;
+    }
+    void quitar_carpeta(std::string_view nombre) { std::erase(leidos.carpetas, nombre); }
 };
 
 class Carpetas {
@@ -124,7 +150,7 @@ public:
             struct stat datos {};
             const Indice* i = ::stat(carpeta.c_str(), &datos) == 0 ? indice(datos) : nullptr;
             if (i != nullptr && !i->puede_tener(clave_de(nombre))) {
-                return std::nullopt;
+                return i->carpeta(nombre);
             }
             leida = i != nullptr;
         }
@@ -136,7 +162,7 @@ public:
         if (vigilancia < 0) {
             return leer(fd, nombre, nullptr).hallado;
         }
-        Lectura l = leer(fd, nombre, &indices_[vigilancia].leidas);
+        Lectura l = leer(fd, nombre, &indices_[vigilancia].leidos);
         if (!l.completa) {
             dejar(vigilancia);
         }
@@ -177,8 +203,10 @@ private:
         }
         // Watched through the open descriptor, so that the folder watched is the one read.
         const std::string ruta = "/proc/self/fd/" + std::to_string(fd);
+        // A subfolder that goes must not be answered from its kept name.
         const int vigilancia =
-            ::inotify_add_watch(avisos_, ruta.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+            ::inotify_add_watch(avisos_, ruta.c_str(),
+                                IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
         if (vigilancia >= 0) {
             indices_[vigilancia] = Indice{datos.st_dev, datos.st_ino, {}, {}};
         }
@@ -212,6 +240,10 @@ private:
                 }
                 if ((e->mask & IN_IGNORED) != 0) {  // the folder is gone
                     indices_.erase(it);
+                } else if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
+                    if ((e->mask & IN_ISDIR) != 0 && e->len > 0) {
+                        it->second.quitar_carpeta(e->name);
+                    }
                 } else if (it->second.nuevas.size() >= kMaxNuevas) {
                     dejar(e->wd);
                 } else if (e->len > 0) {

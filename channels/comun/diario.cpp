@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "services/rutas.h"
@@ -17,7 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The fields of an entry that owes nothing once stored, and of one with a follow-up.
 constexpr std::size_t kCampos = 10;
+constexpr std::size_t kCamposSeguimiento = 13;
+// Between the leftover files in their field.
+constexpr char kEntreArchivos = '\x1F';
 constexpr const char* kHex = "0123456789ABCDEF";
 // The first byte of a settled entry's line, written over it in place: a one-byte write inside the
 // file needs no sync and no change of its size, where cutting the line out cost a truncation or a
@@ -243,19 +249,55 @@ fs::path ruta_diario(const std::string& instalacion) {
     return resolver_ruta(instalacion + "\\DIARIOCUFE.TXT");
 }
 
+bool ruta_restante_valida(std::string_view ruta) {
+    if (ruta.empty()) {
+        return false;
+    }
+    for (;;) {
+        const std::size_t fin = ruta.find_first_of("\\/");
+        const std::string_view parte = ruta.substr(0, fin);
+        if (parte.empty() || parte == "." || parte == ".." ||
+            std::any_of(parte.begin(), parte.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ':';
+            })) {
+            return false;
+        }
+        if (fin == std::string_view::npos) {
+            return true;
+        }
+        ruta.remove_prefix(fin + 1);
+    }
+}
+
+bool Seguimiento::adeuda() const {
+    return adjuntos.find_first_of({kAdjuntoRepresentacion, kAdjuntoNota}) != std::string::npos;
+}
+
 std::string linea_diario(const EntradaDiario& e) {
     const CodigoProveedor& c = e.codigo;
-    const std::array<std::string, kCampos> campos = {
-        e.momento,
-        e.fact_id,
-        e.prefijo,
-        e.numero,
-        e.canal,
-        c.cufe,
-        c.fecha_dian ? "S" : "N",
-        c.fecha_dian.value_or(""),
-        c.implica ? "S" : "N",
-        c.estado ? std::to_string(*c.estado) : std::string()};
+    std::vector<std::string> campos = {e.momento,
+                                       e.fact_id,
+                                       e.prefijo,
+                                       e.numero,
+                                       e.canal,
+                                       c.cufe,
+                                       c.fecha_dian ? "S" : "N",
+                                       c.fecha_dian.value_or(""),
+                                       c.implica ? "S" : "N",
+                                       c.estado ? std::to_string(*c.estado) : std::string()};
+    if (!e.seguimiento.vacio()) {
+        std::string archivos;
+        for (const ArchivoRestante& a : e.seguimiento.archivos) {
+            if (!archivos.empty()) {
+                archivos += kEntreArchivos;
+            }
+            archivos += a.raiz == ArchivoRestante::Raiz::programa ? 'P' : 'I';
+            archivos += a.ruta;
+        }
+        campos.push_back(std::move(archivos));
+        campos.push_back(e.seguimiento.dato);
+        campos.push_back(e.seguimiento.adjuntos);
+    }
     std::string linea = escapar(campos[0]);
     for (std::size_t i = 1; i < campos.size(); ++i) {
         linea += '|';
@@ -281,7 +323,8 @@ std::optional<EntradaDiario> leer_linea_diario(std::string_view linea) {
         }
         linea.remove_prefix(barra + 1);
     }
-    if (campos.size() != kCampos || campos[1].empty() || campos[5].empty()) {
+    if ((campos.size() != kCampos && campos.size() != kCamposSeguimiento) || campos[1].empty() ||
+        campos[5].empty()) {
         return std::nullopt;
     }
     const std::optional<bool> con_fecha = bandera(campos[6]);
@@ -299,15 +342,62 @@ std::optional<EntradaDiario> leer_linea_diario(std::string_view linea) {
         }
         estado = valor;
     }
+    Seguimiento seguimiento;
+    if (campos.size() == kCamposSeguimiento) {
+        std::string_view archivos = campos[10];
+        while (!archivos.empty()) {
+            const std::size_t fin = archivos.find(kEntreArchivos);
+            const std::string_view a = archivos.substr(0, fin);
+            if (a.empty() || (a.front() != 'I' && a.front() != 'P')) {
+                return std::nullopt;
+            }
+            if (ruta_restante_valida(a.substr(1))) {
+                seguimiento.archivos.push_back(
+                    ArchivoRestante{a.front() == 'P' ? ArchivoRestante::Raiz::programa
+                                                     : ArchivoRestante::Raiz::instalacion,
+                                    std::string(a.substr(1))});
+            }
+            archivos.remove_prefix(fin == std::string_view::npos ? archivos.size() : fin + 1);
+        }
+        if (campos[12].find_first_not_of("RrNn") != std::string::npos) {
+            return std::nullopt;
+        }
+        seguimiento.dato = std::move(campos[11]);
+        seguimiento.adjuntos = std::move(campos[12]);
+    }
     CodigoProveedor codigo{campos[5],
                            *con_fecha ? std::optional<std::string>(campos[7]) : std::nullopt,
                            *implica, estado};
-    return EntradaDiario{campos[0], campos[1], campos[2], campos[3], campos[4], std::move(codigo)};
+    return EntradaDiario{campos[0],
+                         campos[1],
+                         campos[2],
+                         campos[3],
+                         campos[4],
+                         std::move(codigo),
+                         std::move(seguimiento)};
+}
+
+ReclamoSeguimiento::~ReclamoSeguimiento() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+ReclamoSeguimiento& ReclamoSeguimiento::operator=(ReclamoSeguimiento&& otro) noexcept {
+    if (this != &otro) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = otro.fd_;
+        otro.fd_ = -1;
+    }
+    return *this;
 }
 
 DiarioCufe::DiarioCufe(fs::path archivo)
     : archivo_(std::move(archivo)),
-      candado_(archivo_.empty() ? fs::path() : fs::path(archivo_).replace_extension(".LCK")) {}
+      candado_(archivo_.empty() ? fs::path() : fs::path(archivo_).replace_extension(".LCK")),
+      reclamos_(archivo_.empty() ? fs::path() : fs::path(archivo_).replace_extension(".SEG")) {}
 
 void DiarioCufe::anotar(const EntradaDiario& entrada) {
     if (archivo_.empty()) {
@@ -356,6 +446,73 @@ std::optional<EntradaDiario> DiarioCufe::buscar(const std::string& fact_id) cons
         }
     }
     return r;
+}
+
+void DiarioCufe::marcar_adjunto(const std::string& fact_id, const std::string& cufe,
+                                std::size_t indice) {
+    std::error_code ec;
+    if (archivo_.empty() || !fs::exists(archivo_, ec)) {
+        return;
+    }
+    const Candado candado(candado_, archivo_, true);
+    const std::string texto = leer_texto(archivo_);
+    std::optional<std::size_t> posicion;
+    for (std::size_t desde = 0, fin = texto.find("\r\n"); fin != std::string::npos;
+         desde = fin + 2, fin = texto.find("\r\n", desde)) {
+        const std::optional<EntradaDiario> e =
+            leer_linea_diario(std::string_view(texto).substr(desde, fin - desde));
+        if (e && e->fact_id == fact_id && e->codigo.cufe == cufe &&
+            indice < e->seguimiento.adjuntos.size()) {
+            // The marks are the line's last field, written as they are.
+            posicion = fin - e->seguimiento.adjuntos.size() + indice;
+        }
+    }
+    if (!posicion ||
+        (texto[*posicion] != kAdjuntoRepresentacion && texto[*posicion] != kAdjuntoNota)) {
+        return;
+    }
+    const char hecho = marca_hecha(texto[*posicion]);
+    Descriptor fd(::open(archivo_.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        fallar("escribir", archivo_, errno);
+    }
+    if (::pwrite(fd.get(), &hecho, 1, static_cast<off_t>(*posicion)) != 1) {
+        fallar("escribir", archivo_, errno);
+    }
+    if (const int error = fd.cerrar(); error != 0) {
+        fallar("escribir", archivo_, error);
+    }
+}
+
+std::optional<ReclamoSeguimiento> DiarioCufe::reclamar(const std::string& fact_id) const {
+    if (reclamos_.empty()) {
+        return ReclamoSeguimiento();
+    }
+    const int fd = ::open(reclamos_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return ReclamoSeguimiento();  // no folder, no journal: nothing to share
+    }
+    // One byte per invoice (FNV-1a of its id): two invoices that share a byte only wait for each
+    // other's follow-up.
+    std::uint32_t h = 2166136261U;
+    for (const char c : fact_id) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    struct flock bloqueo {};
+    bloqueo.l_type = F_WRLCK;
+    bloqueo.l_whence = SEEK_SET;
+    bloqueo.l_start = static_cast<off_t>(h & 0x3FFFFFFFU);
+    bloqueo.l_len = 1;
+    // Held by the open file, not the process: a second claim in this program is refused too.
+    if (::fcntl(fd, F_OFD_SETLK, &bloqueo) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EAGAIN || error == EACCES) {
+            return std::nullopt;
+        }
+        return ReclamoSeguimiento();  // a file system without such locks
+    }
+    return ReclamoSeguimiento(fd);
 }
 
 void DiarioCufe::quitar(const std::string& fact_id, const std::string& cufe) {

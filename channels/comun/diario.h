@@ -16,6 +16,48 @@ namespace fe {
 // a file at the root of the disk.
 std::filesystem::path ruta_diario(const std::string& instalacion);
 
+// A file an exchange left that belongs to the invoice only while it has no code (an answer file
+// kept for the user), removed once the invoice holds its code.
+struct ArchivoRestante {
+    enum class Raiz {
+        instalacion,  // INSTALL
+        programa,     // the program's folder
+    };
+    Raiz raiz = Raiz::instalacion;
+    std::string ruta;  // below the root, folders separated by "\" as the ERP writes paths
+
+    bool operator==(const ArchivoRestante&) const = default;
+};
+
+// Whether a path below a root stays there: not empty, and no part of it empty, "." or "..", nor
+// holding a control character or ":". A journal line is a file others can write: a path that
+// leaves its root is never removed.
+bool ruta_restante_valida(std::string_view ruta);
+
+// What an invoice still owes once it holds its code, kept with its journal entry until it is done.
+struct Seguimiento {
+    std::vector<ArchivoRestante> archivos;
+    // What the channel needs to send what it owes (HKA: field 10 of its result line).
+    std::string dato;
+    // The attachments owed, in sending order, one mark each: upper case while owed, lower case
+    // once done ('R' the graphic representation, 'N' a note file).
+    std::string adjuntos;
+
+    bool vacio() const { return archivos.empty() && dato.empty() && adjuntos.empty(); }
+    // Whether an attachment is still owed.
+    bool adeuda() const;
+
+    bool operator==(const Seguimiento&) const = default;
+};
+
+// Marks of Seguimiento::adjuntos, while owed; done, they are in lower case.
+inline constexpr char kAdjuntoRepresentacion = 'R';
+inline constexpr char kAdjuntoNota = 'N';
+// The mark of an attachment once done.
+inline constexpr char marca_hecha(char marca) {
+    return marca >= 'A' && marca <= 'Z' ? static_cast<char>(marca - 'A' + 'a') : marca;
+}
+
 // One code a provider returned, as the journal keeps it until its invoice holds it.
 struct EntradaDiario {
     std::string momento;  // when it was received: short date, blank, long time
@@ -24,16 +66,20 @@ struct EntradaDiario {
     std::string numero;
     std::string canal;  // "HKA", "FACTURA1", "DISPAPELES", "PLEMSI"
     CodigoProveedor codigo;
+    Seguimiento seguimiento{};  // empty: the code is all it owes
 
     bool operator==(const EntradaDiario&) const = default;
 };
 
 // The journal's line for an entry, CR LF included: its fields joined by "|", each byte that could
 // break the line apart ("|", "%", control characters, DEL) written as "%" and two hexadecimal
-// digits, so that whatever a provider sent comes back byte for byte.
+// digits, so that whatever a provider sent comes back byte for byte. An entry that owes nothing
+// once stored has the ten fields of the first journals; one with a follow-up adds three: the
+// leftover files (each its root's letter, "I" or "P", and its path, joined by the byte 1F), the
+// channel's datum, and the attachment marks last, where they can be changed in place.
 std::string linea_diario(const EntradaDiario& entrada);
 // The entry of one line (without its CR LF); nullopt for a line that is not one (cut short by a
-// crash, or written by hand).
+// crash, or written by hand). A leftover file whose path would leave its root is left out.
 std::optional<EntradaDiario> leer_linea_diario(std::string_view linea);
 
 // The journal could not be read or written; what() names the file and the cause.
@@ -42,11 +88,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// This program's hold on an invoice's follow-up, so that no other program sharing the journal
+// does it at the same time: a lock on one byte (the invoice's) of a file beside the journal
+// (".SEG"), which the system releases when the program ends, however it ends.
+class ReclamoSeguimiento {
+public:
+    ReclamoSeguimiento() = default;  // holds nothing: there is no journal to share
+    explicit ReclamoSeguimiento(int fd) : fd_(fd) {}
+    ~ReclamoSeguimiento();
+    ReclamoSeguimiento(ReclamoSeguimiento&& otro) noexcept : fd_(otro.fd_) { otro.fd_ = -1; }
+    ReclamoSeguimiento& operator=(ReclamoSeguimiento&& otro) noexcept;
+    ReclamoSeguimiento(const ReclamoSeguimiento&) = delete;
+    ReclamoSeguimiento& operator=(const ReclamoSeguimiento&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // The CUFE journal: one line per code received, appended and flushed to disk before the code goes
-// to the database, and dropped once the invoice holds it, so that a code is never lost between the
-// provider's answer and the commit. Programs that share an installation folder share the file:
-// every read and change is made under a lock of a second file beside it (".LCK"), which is never
-// replaced.
+// to the database, and dropped once the invoice holds it and owes nothing more, so that a code is
+// never lost between the provider's answer and the commit, nor an attachment between the commit
+// and its sending. Programs that share an installation folder share the file: every read and
+// change is made under a lock of a second file beside it (".LCK"), which is never replaced.
 class DiarioCufe {
 public:
     // An empty path is a journal that holds nothing and cannot be written.
@@ -61,13 +124,23 @@ public:
     std::vector<EntradaDiario> leer() const;
     // The latest entry of an invoice. Throws ErrorDiario.
     std::optional<EntradaDiario> buscar(const std::string& fact_id) const;
+    // Marks an attachment of the latest entry of that invoice with that code as done (lower
+    // case), in place and without a flush: a program killed afterwards loses nothing, and only a
+    // crash of the machine may cost the attachment a second sending. Nothing happens when there
+    // is no such entry or mark. Throws ErrorDiario.
+    void marcar_adjunto(const std::string& fact_id, const std::string& cufe, std::size_t indice);
     // Drops the entries of that invoice with that code. Throws ErrorDiario; the entries then stay,
     // and a later run drops them when it finds the invoice holding its code.
     void quitar(const std::string& fact_id, const std::string& cufe);
+    // Claims the invoice's follow-up without waiting: nullopt while another program (or another
+    // claim of this one) holds it. Without a journal file there is nothing to share and the claim
+    // holds nothing.
+    std::optional<ReclamoSeguimiento> reclamar(const std::string& fact_id) const;
 
 private:
     std::filesystem::path archivo_;
     std::filesystem::path candado_;
+    std::filesystem::path reclamos_;
 };
 
 }  // namespace fe

@@ -78,15 +78,6 @@ std::optional<std::string> cufe_de(db::Conexion& norvia, const std::string& fact
     return fila.campo(0).texto();
 }
 
-// Drops an entry whose fate is settled; a journal that cannot be changed keeps it, and a later
-// run drops it when it finds the invoice holding its code.
-void quitar(DiarioCufe& diario, const EntradaDiario& entrada) {
-    try {
-        diario.quitar(entrada.fact_id, entrada.codigo.cufe);
-    } catch (const ErrorDiario&) {
-    }
-}
-
 std::string momento(Tfdm& fdm) {
     const FechaHora ahora = fdm.reloj().ahora();
     return formatear_fecha(ahora.fecha, fdm.ajustes().regional) + " " +
@@ -97,14 +88,15 @@ std::string momento(Tfdm& fdm) {
 
 DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
                                const EntradaDiario& entrada, ReservaFactura* reserva,
-                               std::string& cufe_actual) {
+                               std::string& cufe_actual, const std::string& instalacion) {
     long filas = 0;
     try {
         filas = actualizar_con_reintentos(norvia, reserva, entrada.fact_id, entrada.codigo);
     } catch (const db::Error& e) {
         if (e.tipo() == db::TipoError::conversion || e.tipo() == db::TipoError::restriccion) {
             // The database will never take this code: keeping it would stop the invoice for good.
-            quitar(diario, entrada);
+            // The invoice still has no code: its answer file stays.
+            saldar_entrada(diario, entrada, instalacion, false);
             throw db::Error(e.tipo(),
                             "No se pudo guardar el CUFE " + entrada.codigo.cufe + ": " + e.what());
         }
@@ -126,15 +118,20 @@ DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
                   : *actual == entrada.codigo.cufe ? DestinoEntrada::ya_estaba
                                                    : DestinoEntrada::otro_cufe;
     }
-    if (reserva != nullptr &&
-        (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba)) {
+    const bool con_su_codigo =
+        destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba;
+    if (reserva != nullptr && con_su_codigo) {
         reserva->marcar_guardada();
     }
-    quitar(diario, entrada);
+    if (!con_su_codigo || !entrada.seguimiento.adeuda()) {
+        saldar_entrada(diario, entrada, instalacion, destino != DestinoEntrada::no_existe);
+    }
     return destino;
 }
 
-void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
+std::optional<SeguimientoEnCurso> guardar_codigo(ContextoCanal& contexto,
+                                                 const CodigoProveedor& codigo,
+                                                 const Seguimiento& seguimiento) {
     Tfdm& fdm = contexto.fdm;
     const FilaSeleccion& fila = contexto.fila;
 
@@ -143,17 +140,23 @@ void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
     exigir_codigo_valido(codigo);
 
     // 2. On disk before the database hears of it.
-    std::optional<DiarioCufe> propio;
-    if (contexto.diario == nullptr) {
-        propio.emplace(ruta_diario(fdm.diraplicacion()));
+    const std::string instalacion =
+        contexto.diario == nullptr || !seguimiento.vacio() ? fdm.diraplicacion() : "";
+    DiarioCufe diario =
+        contexto.diario != nullptr ? *contexto.diario : DiarioCufe(ruta_diario(instalacion));
+    // The attachments owed are this program's to send: claimed before any other program can
+    // find them in the journal.
+    std::optional<ReclamoSeguimiento> reclamo;
+    if (seguimiento.adeuda()) {
+        reclamo = diario.reclamar(fila.fact_id);
     }
-    DiarioCufe& diario = contexto.diario != nullptr ? *contexto.diario : *propio;
     const EntradaDiario entrada{momento(fdm),
                                 fila.fact_id,
                                 fila.pref_pre,
                                 fila.fact_numero,
                                 contexto.canal != nullptr ? contexto.canal : "",
-                                codigo};
+                                codigo,
+                                seguimiento};
     try {
         diario.anotar(entrada);
     } catch (const ErrorDiario& e) {
@@ -163,10 +166,14 @@ void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
 
     // 3. and 4.
     std::string actual;
-    switch (guardar_entrada(fdm.Norvia, diario, entrada, contexto.reserva, actual)) {
+    switch (guardar_entrada(fdm.Norvia, diario, entrada, contexto.reserva, actual, instalacion)) {
         case DestinoEntrada::guardada:
         case DestinoEntrada::ya_estaba:
-            return;
+            if (!seguimiento.adeuda()) {
+                return std::nullopt;
+            }
+            return SeguimientoEnCurso(std::move(diario), entrada, instalacion,
+                                      reclamo ? std::move(*reclamo) : ReclamoSeguimiento());
         case DestinoEntrada::otro_cufe:
             throw db::Error(db::TipoError::otro, "La factura ya tiene el CUFE " + actual +
                                                      "; no se guard\xF3 el CUFE recibido " +
@@ -176,6 +183,7 @@ void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo) {
                 db::TipoError::otro,
                 "La factura ya no existe; no se guard\xF3 el CUFE recibido " + codigo.cufe);
     }
+    return std::nullopt;
 }
 
 }  // namespace fe

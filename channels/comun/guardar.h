@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "channels/canal.h"
 #include "channels/comun/codigo_proveedor.h"
 #include "channels/comun/diario.h"
 #include "channels/comun/reserva.h"
+#include "channels/comun/seguimiento.h"
 
 namespace fe {
 
@@ -17,17 +19,22 @@ inline constexpr int kIntentosGuardado = 3;
 // Stores the provider's code in the context's invoice row (FACT_ID = the selection's fact_id),
 // every value bound. Every channel stores through here, in these steps:
 //  1. checks of the code itself;
-//  2. the code is appended to the CUFE journal and flushed to disk; a journal that cannot be
-//     written is reported (mensaje_FE) and the code still goes to the database;
+//  2. the code is appended to the CUFE journal with what the invoice will still owe once it holds
+//     it (seguimiento), and flushed to disk; a journal that cannot be written is reported
+//     (mensaje_FE) and the code still goes to the database;
 //  3. the row is updated where it has no CUFE yet, in the invoice's row-lock transaction (its
 //     commit releases the lock) or, without one, in a transaction of its own that waits at most
 //     kEsperaBloqueo for the row; a lock conflict is tried again, kIntentosGuardado times in all;
-//  4. the journal entry is dropped.
+//  4. the leftover files of the exchange are removed and the journal entry is dropped, unless
+//     attachments are owed: then the entry stays, claimed for this program, and is returned for
+//     the channel to send them and close it.
 // When the update fails because the row stays locked or the connection is lost, the code stays in
 // the journal for the next run and db::Error is thrown. A code the database refuses (longer than
 // the column, say), an invoice that meanwhile holds another CUFE or no longer exists can never
 // take it: the entry is dropped and db::Error is thrown with the code in its text.
-void guardar_codigo(ContextoCanal& contexto, const CodigoProveedor& codigo);
+std::optional<SeguimientoEnCurso> guardar_codigo(ContextoCanal& contexto,
+                                                 const CodigoProveedor& codigo,
+                                                 const Seguimiento& seguimiento = {});
 
 // What became of a journal entry stored again.
 enum class DestinoEntrada {
@@ -38,11 +45,13 @@ enum class DestinoEntrada {
 };
 
 // Stores a journal entry in its invoice row, as step 3 above does (in the reservation's
-// transaction when one is given), and drops it from the journal unless the row stayed locked.
-// The CUFE the row holds is left in cufe_actual. Throws db::Error for a row that stays locked, a
-// lost connection, or a code the database refuses (the entry is then dropped).
+// transaction when one is given), and settles it (saldar_entrada, with INSTALL the installation
+// folder) unless the row stayed locked or the invoice holds the code and attachments are still
+// owed: that entry stays for its follow-up. The CUFE the row holds is left in cufe_actual. Throws
+// db::Error for a row that stays locked, a lost connection, or a code the database refuses (the
+// entry is then dropped).
 DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
                                const EntradaDiario& entrada, ReservaFactura* reserva,
-                               std::string& cufe_actual);
+                               std::string& cufe_actual, const std::string& instalacion);
 
 }  // namespace fe

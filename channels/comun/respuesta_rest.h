@@ -25,4 +25,9 @@ inline constexpr std::size_t kMaximoCita = std::size_t{64} * 1024;
 // line and the message log nor is copied whole on its way there.
 std::string cita(std::string_view respuesta);
 
+// What a message says, after the invoice's prefix and number and ": ", of an accepted answer
+// that tells neither a code nor a refusal the channel can read: the invoice is reported, not
+// passed over in silence, with the answer quoted as refusals quote it.
+std::string sin_estado_del_proceso(std::string_view respuesta);
+
 }  // namespace fe

@@ -4,6 +4,7 @@
 #include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
+#include "channels/comun/respuesta_rest.h"
 #include "channels/dispapeles/cabeceras.h"
 #include "channels/dispapeles/respuesta.h"
 #include "services/text/codigo.h"
@@ -58,6 +59,10 @@ void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
             rest.mensaje(documento.pref + documento.numero + ": " + e.what() +
                          ", respuesta: " + controles_visibles(cita(respuesta.texto)));
         }
+    } else if (!lectura.mensaje) {
+        // Neither a code nor a refusal: the invoice stays pending, and says so.
+        rest.mensaje(documento.pref + documento.numero + ": " +
+                     sin_estado_del_proceso(respuesta.texto));
     }
 }
 

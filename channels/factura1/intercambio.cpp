@@ -38,11 +38,13 @@ public:
         if (!autenticar() || !enviar_factura()) {
             return;
         }
-        // Resolved once: the folder may hold many documents, and a name that does not exist yet
-        // is looked for among all of them.
-        archivo_fv_ = archivo_facturacion("FV");
         const AccionRespuesta accion = accion_respuesta(respuesta_.texto);
-        escribir_respuesta(archivo_fv_, respuesta_.texto);
+        escribir_respuesta(archivo_facturacion("FV"), respuesta_.texto);
+        if (accion.cufe.empty() && !accion.mensaje) {
+            // Neither a code nor a refusal: the invoice stays pending, and says so.
+            mensaje(": " + sin_estado_del_proceso(respuesta_.texto));
+            return;
+        }
         if (!accion.cufe.empty()) {
             try {
                 guardar_cufe(accion.cufe);
@@ -79,7 +81,14 @@ private:
         }
         token_ = token_autenticacion(respuesta_.texto);
         rest_.agregar_secreto(token_);
-        return !token_.empty();
+        if (token_.empty()) {
+            // Not quoted: the answer may carry a token under a key this reader does not know.
+            mensaje(
+                ": respuesta de autenticaci\xF3n del proveedor sin token; la factura queda "
+                "pendiente");
+            return false;
+        }
+        return true;
     }
 
     // A request after the sign-in, with its token.
@@ -106,9 +115,16 @@ private:
         return true;
     }
 
+    // The answer file stays only while the invoice has no code: the store step removes it once
+    // the code is committed, and a run after a crash in between removes it with the journal
+    // entry.
     void guardar_cufe(const std::string& cufe) {
-        guardar_codigo(c_, CodigoProveedor{cufe, std::nullopt, true, std::nullopt});
-        borrar_archivo(archivo_fv_);
+        guardar_codigo(c_, CodigoProveedor{cufe, std::nullopt, true, std::nullopt},
+                       Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                                                    "Facturacion\\FV" + documento_.pref +
+                                                        documento_.num + ".TXT"}},
+                                   "",
+                                   ""});
     }
 
     void adjuntar(const std::string& cufe) {
@@ -169,7 +185,6 @@ private:
     const std::string instalacion_;
     std::string token_;
     Respuesta respuesta_;
-    fs::path archivo_fv_;
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "channels/canal.h"
+#include "channels/comun/seguimiento.h"
 #include "channels/hka/componente.h"
 #include "services/text/monto.h"
 
@@ -26,9 +28,20 @@ struct DatosAdjuntos {
     std::filesystem::path carpeta_adjuntos;
 };
 
-// Sends the invoice's attachments through the component's EnviarArchivo, once its CUFE is
-// stored. Called once per matched invoice, after the database update.
-void enviar_adjuntos(ContextoCanal& contexto, const ComponenteHka& componente,
-                     const DatosAdjuntos& datos);
+// The attachments an accepted invoice will owe, as its journal entry keeps them (the marks of
+// Seguimiento::adjuntos): the graphic representation when "GENERAR REPRESENTACION GRAFICA
+// PERSONALIZADA" is on, then one mark per note file when both note keys are on.
+std::string adjuntos_debidos(Tfdm& fdm, long archivos_notas);
+
+// Sends the attachments the invoice still owes through the component's EnviarArchivo, once its
+// CUFE is stored, in their order: the graphic representation (drawn first) and then the note
+// files in the second pass, or the note files alone in the first. Each attachment is marked done
+// in the follow-up once its call came to an end; a step that ends by itself (no layout, no FV
+// file) marks them all. Stops before a call the component must not get (a stop, a component that
+// stopped answering) and after a call that never ran or was cut, leaving the rest owed. The
+// names of the attachments the component took.
+std::vector<std::string> enviar_adjuntos(ContextoCanal& contexto, const ComponenteHka& componente,
+                                         const DatosAdjuntos& datos,
+                                         SeguimientoEnCurso& seguimiento);
 
 }  // namespace fe::hka

@@ -7,6 +7,7 @@
 #include "channels/comun/guardar.h"
 #include "channels/hka/adjuntos.h"
 #include "channels/hka/argumentos.h"
+#include "channels/hka/avisos.h"
 #include "channels/hka/carpetas.h"
 #include "channels/hka/encabezado.h"
 #include "channels/hka/notas.h"
@@ -27,6 +28,9 @@ constexpr const char* kVendedor =
 constexpr const char* kCausaNombre =
     "\" no puede ser nombre de carpeta (est\xE1 vac\xEDo o contiene un separador de carpetas o "
     "\"..\")";
+constexpr const char* kQuedanAdjuntos =
+    " se env\xED"
+    "an en el pr\xF3ximo env\xEDo";
 
 // The result file, or nullopt when the component left none. One that exists but cannot be read
 // ends the run.
@@ -38,11 +42,41 @@ std::optional<std::string> leer_archivo_resultado(const fs::path& archivo) {
     return leer_archivo(archivo);
 }
 
+// The seller code and the user name become folder names under the program's folder: the cause
+// when one cannot, else nullopt.
+std::optional<std::string> nombres_no_validos(const EncabezadoHka& e, const std::string& usuario) {
+    if (!nombre_de_carpeta_valido(e.VENDEDOR)) {
+        return kVendedor + e.VENDEDOR + kCausaNombre;
+    }
+    if (!nombre_de_carpeta_valido(usuario)) {
+        return "el usuario \"" + usuario + kCausaNombre;
+    }
+    return std::nullopt;
+}
+
+std::string juntar(const std::vector<std::string>& nombres) {
+    std::string r;
+    for (const std::string& n : nombres) {
+        r += r.empty() ? "" : ", ";
+        r += n;
+    }
+    return r;
+}
+
 }  // namespace
 
 CanalHka::CanalHka() : CanalHka(carpeta_programa() / "envio-fe-hka") {}
 
 CanalHka::CanalHka(fs::path auxiliar) : auxiliar_(std::move(auxiliar)) {}
+
+ComponenteHka CanalHka::componente(const ContextoCanal& contexto) {
+    const Ajustes& a = contexto.fdm.ajustes();
+    return ComponenteHka(
+        auxiliar_, a.libreria_hka,
+        LimitesHka{std::chrono::seconds(a.tiempo_hka), std::chrono::seconds(a.tiempo_hka_parada),
+                   contexto.parada, contexto.vigia_componente},
+        medidas_);
+}
 
 void CanalHka::enviar(ContextoCanal& contexto) {
     Tfdm& fdm = contexto.fdm;
@@ -56,24 +90,18 @@ void CanalHka::enviar(ContextoCanal& contexto) {
     const std::string error =
         "Error enviando la Factura electr\xF3nica " + e.PREF + e.NUMERO + ": ";
 
-    // The seller code and the user name become folder names under the program's folder.
     const std::string& usuario = contexto.campos.usuario_actual;
-    if (!nombre_de_carpeta_valido(e.VENDEDOR)) {
-        fdm.escribe_error(error + kVendedor + e.VENDEDOR + kCausaNombre);
-        return;
-    }
-    if (!nombre_de_carpeta_valido(usuario)) {
-        fdm.escribe_error(error + "el usuario \"" + usuario + kCausaNombre);
+    if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
+        error_hka(contexto, error + *causa);
         return;
     }
 
-    const ComponenteHka componente(auxiliar_, fdm.ajustes().libreria_hka,
-                                   std::chrono::seconds(fdm.ajustes().tiempo_hka), medidas_);
+    const ComponenteHka componente = this->componente(contexto);
     if (fdm.ajustes().libreria_hka.empty()) {
-        fdm.escribe_error(
-            error +
-            componente.describir(ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
-                                 kEnviarCustom));
+        error_hka(contexto,
+                  error + componente.describir(
+                              ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
+                              kEnviarCustom));
         return;
     }
 
@@ -83,7 +111,10 @@ void CanalHka::enviar(ContextoCanal& contexto) {
         argumentos_EnviarCustom(url, contexto.autorizacion, piezas, bandera, factura + ".txt"),
         carpeta);
     if (llamada.desenlace != ResultadoLlamada::Desenlace::hecha) {
-        fdm.escribe_error(error + componente.describir(llamada, kEnviarCustom));
+        error_hka(contexto, error + componente.describir(llamada, kEnviarCustom) +
+                                (llamada.desenlace == ResultadoLlamada::Desenlace::cortada
+                                     ? "; la factura queda pendiente"
+                                     : ""));
         return;
     }
 
@@ -92,28 +123,88 @@ void CanalHka::enviar(ContextoCanal& contexto) {
     const LecturaResultado lectura = leer_resultado(contenido.value_or(""), factura);
     if (!lectura.aceptada) {
         // The file stays: the next run's call replaces it, or reads it again.
-        fdm.escribe_error(error + lectura.ultima_linea);
+        error_hka(contexto, error + lectura.ultima_linea);
         return;
     }
 
     const LineaAceptada& linea = *lectura.aceptada;
+    // The result files belong to the invoice until it holds its code; the attachments are owed
+    // from the commit on.
+    const std::string en_carpeta = e.VENDEDOR + "\\" + usuario + "\\" + factura;
+    const Seguimiento seguimiento{
+        {ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + ".txt"},
+         ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + "_QR.txt"}},
+        linea.campo10,
+        adjuntos_debidos(fdm, archivos_notas)};
+    std::optional<SeguimientoEnCurso> en_curso;
     try {
-        guardar_codigo(contexto, CodigoProveedor{linea.cufe, linea.fecha_dian, true,
-                                                 linea.codigo == "201" ? std::optional<int>(99)
-                                                                       : std::nullopt});
-    } catch (const CodigoNoValido& e) {
+        en_curso = guardar_codigo(
+            contexto,
+            CodigoProveedor{linea.cufe, linea.fecha_dian, true,
+                            linea.codigo == "201" ? std::optional<int>(99) : std::nullopt},
+            seguimiento);
+    } catch (const CodigoNoValido& ex) {
         // Pending, as for a refusal: the result file stays for the next run.
-        fdm.escribe_error(error + e.what() +
-                          ", respuesta: " + controles_visibles(lectura.ultima_linea));
+        error_hka(contexto,
+                  error + ex.what() + ", respuesta: " + controles_visibles(lectura.ultima_linea));
         return;
+    }
+    const fs::path adjuntos = crear_carpeta_adjuntos(carpeta);
+    if (!en_curso) {
+        return;  // nothing owed: the entry is settled
     }
     enviar_adjuntos(
         contexto, componente,
         DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, linea.campo10, e.email,
                       contexto.autorizacion.AUTO_TOKENEMP, contexto.autorizacion.AUTO_TOKENPSW,
-                      contexto.fila.fact_trm, archivos_notas, crear_carpeta_adjuntos(carpeta)});
-    borrar_archivo(archivo);
-    borrar_archivo(resolver_ruta((carpeta / (factura + "_QR.txt")).string()));
+                      contexto.fila.fact_trm, archivos_notas, adjuntos},
+        *en_curso);
+    if (en_curso->seguimiento().adeuda()) {
+        error_hka(contexto,
+                  "Los adjuntos que faltan de la factura " + e.PREF + e.NUMERO + kQuedanAdjuntos);
+    }
+    en_curso->cerrar();
+}
+
+void CanalHka::completar(ContextoCanal& contexto, const EntradaDiario& entrada) {
+    Tfdm& fdm = contexto.fdm;
+    const std::string instalacion = fdm.diraplicacion();
+    std::optional<SeguimientoEnCurso> en_curso = SeguimientoEnCurso::tomar(
+        contexto.diario != nullptr ? *contexto.diario : DiarioCufe(ruta_diario(instalacion)),
+        entrada, instalacion);
+    if (!en_curso) {
+        return;  // another program sends them, or sent them
+    }
+    const EncabezadoHka e = leer_encabezado(contexto);
+    const std::string error =
+        "Error enviando los adjuntos pendientes de la factura " + e.PREF + e.NUMERO + ": ";
+    const std::string& usuario = contexto.campos.usuario_actual;
+    if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
+        error_hka(contexto, error + *causa);
+        return;
+    }
+    const ComponenteHka componente = this->componente(contexto);
+    const fs::path carpeta = crear_carpeta_usuario(carpeta_programa(), e.VENDEDOR, usuario);
+    const std::vector<std::string> enviados = enviar_adjuntos(
+        contexto, componente,
+        DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, en_curso->seguimiento().dato,
+                      e.email, contexto.autorizacion.AUTO_TOKENEMP,
+                      contexto.autorizacion.AUTO_TOKENPSW, contexto.fila.fact_trm,
+                      contar_archivos_notas(contexto), crear_carpeta_adjuntos(carpeta)},
+        *en_curso);
+    // What went is reported; what failed has its error lines.
+    const bool faltan = en_curso->seguimiento().adeuda();
+    if (!enviados.empty()) {
+        mensaje_hka(contexto,
+                    e.PREF + e.NUMERO + ": adjuntos pendientes de un env\xEDo anterior enviados: " +
+                        juntar(enviados) +
+                        (faltan ? std::string("; los que faltan") + kQuedanAdjuntos : ""));
+    } else if (faltan) {
+        mensaje_hka(contexto, e.PREF + e.NUMERO +
+                                  ": los adjuntos pendientes de un env\xEDo anterior" +
+                                  kQuedanAdjuntos);
+    }
+    en_curso->cerrar();
 }
 
 }  // namespace fe::hka

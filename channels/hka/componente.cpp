@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "channels/comun/parada.h"
+#include "channels/comun/vigia_componente.h"
 #include "channels/hka/proceso_auxiliar.h"
 #include "channels/hka/protocolo.h"
 
@@ -29,6 +31,9 @@ ResultadoLlamada interpretar(const FinAuxiliar& fin) {
             return r;
         case FinAuxiliar::Tipo::tiempo_agotado:
             r.desenlace = Desenlace::tiempo_agotado;
+            return r;
+        case FinAuxiliar::Tipo::cortado:
+            r.desenlace = Desenlace::cortada;
             return r;
         case FinAuxiliar::Tipo::senal:
             r.desenlace = Desenlace::senal;
@@ -68,12 +73,35 @@ ResultadoLlamada interpretar(const FinAuxiliar& fin) {
 
 }  // namespace
 
+bool ResultadoLlamada::pendiente() const {
+    switch (desenlace) {
+        case Desenlace::sin_libreria:
+        case Desenlace::sin_auxiliar:
+        case Desenlace::no_carga:
+        case Desenlace::sin_funcion:
+        case Desenlace::sin_carpeta:
+        case Desenlace::cortada:
+            return true;
+        case Desenlace::hecha:
+        case Desenlace::senal:
+        case Desenlace::salida:
+        case Desenlace::tiempo_agotado:
+            return false;
+    }
+    return false;
+}
+
 ComponenteHka::ComponenteHka(std::filesystem::path auxiliar, std::string libreria,
-                             std::chrono::seconds tiempo, MedidasHka& medidas)
+                             LimitesHka limites, MedidasHka& medidas)
     : auxiliar_(std::move(auxiliar)),
       libreria_(std::move(libreria)),
-      tiempo_(tiempo),
+      limites_(limites),
       medidas_(medidas) {}
+
+bool ComponenteHka::detenido() const {
+    return (limites_.parada != nullptr && limites_.parada->pedida()) ||
+           (limites_.vigia != nullptr && limites_.vigia->caido());
+}
 
 ResultadoLlamada ComponenteHka::llamar(std::string_view funcion,
                                        const std::vector<std::string>& textos,
@@ -84,7 +112,9 @@ ResultadoLlamada ComponenteHka::llamar(std::string_view funcion,
     const std::string peticion =
         codificar_peticion(Peticion{libreria_, carpeta.string(), std::string(funcion), textos, 1});
     const Reloj::time_point inicio = Reloj::now();
-    const FinAuxiliar fin = ejecutar_auxiliar(auxiliar_, peticion, inicio + tiempo_);
+    const FinAuxiliar fin = ejecutar_auxiliar(
+        auxiliar_, peticion, inicio + limites_.tiempo,
+        limites_.parada != nullptr ? limites_.parada->descriptor() : -1, limites_.gracia);
     const Reloj::time_point final_ = Reloj::now();
 
     ++medidas_.llamadas;
@@ -94,7 +124,12 @@ ResultadoLlamada ComponenteHka::llamar(std::string_view funcion,
         medidas_.nanos_carga += r->nanos_carga;
         medidas_.nanos_llamada += r->nanos_llamada;
     }
-    return interpretar(fin);
+    ResultadoLlamada r = interpretar(fin);
+    // A call that never ran, or that the stop cut, says nothing of how the component answers.
+    if (limites_.vigia != nullptr && !r.pendiente()) {
+        limites_.vigia->registrar(r.desenlace != Desenlace::tiempo_agotado);
+    }
+    return r;
 }
 
 std::string ComponenteHka::describir(const ResultadoLlamada& r, std::string_view funcion) const {
@@ -129,8 +164,14 @@ std::string ComponenteHka::describir(const ResultadoLlamada& r, std::string_view
                    std::string(funcion);
         case Desenlace::tiempo_agotado:
             return "el componente HKA (" + libreria_ + ") no termin\xF3 " + std::string(funcion) +
-                   " en " + std::to_string(tiempo_.count()) +
+                   " en " + std::to_string(limites_.tiempo.count()) +
                    " segundos (valor TiempoHKA del registro) y se detuvo";
+        case Desenlace::cortada:
+            return "el programa se detiene: la llamada a " + std::string(funcion) +
+                   " del componente HKA (" + libreria_ + ") se cort\xF3 tras esperarla " +
+                   std::to_string(limites_.gracia.count()) +
+                   " segundos (valor TiempoHKAParada del registro) y pudo haber llegado al "
+                   "proveedor";
     }
     return "";
 }

@@ -7,6 +7,11 @@
 #include <string_view>
 #include <vector>
 
+namespace fe {
+class Parada;
+class VigiaComponente;
+}  // namespace fe
+
 namespace fe::hka {
 
 // Time spent in the component's calls, for the benchmarks.
@@ -29,12 +34,17 @@ struct ResultadoLlamada {
         senal,           // the component crashed: senal
         salida,          // the component ended the process without returning: codigo
         tiempo_agotado,  // the component did not end in time: killed
+        cortada,         // a stop was requested and the call did not end within the grace: killed
     };
     static ResultadoLlamada de(Desenlace desenlace) {
         ResultadoLlamada r;
         r.desenlace = desenlace;
         return r;
     }
+
+    // Whether the component's function never ran (the call could not be made) or was cut at a
+    // stop: what the call was to send is still owed.
+    bool pendiente() const;
 
     Desenlace desenlace = Desenlace::hecha;
     int retorno = 0;
@@ -44,17 +54,30 @@ struct ResultadoLlamada {
     std::string detalle;
 };
 
+// What bounds the component's calls in a run.
+struct LimitesHka {
+    std::chrono::seconds tiempo{300};  // TiempoHKA: one call
+    std::chrono::seconds gracia{10};   // TiempoHKAParada: a call once the stop is requested
+    const Parada* parada = nullptr;    // the run's stop request
+    // The run's count of calls in a row that did not end in time; every call is recorded there.
+    VigiaComponente* vigia = nullptr;
+};
+
 // The provider's library, called through the helper envio-fe-hka: each call loads the library in
 // a process of its own, enters the folder and calls the function there, so that a component that
 // crashes, exits or hangs ends that call only. This process's current folder never changes.
 class ComponenteHka {
 public:
-    ComponenteHka(std::filesystem::path auxiliar, std::string libreria, std::chrono::seconds tiempo,
+    ComponenteHka(std::filesystem::path auxiliar, std::string libreria, LimitesHka limites,
                   MedidasHka& medidas);
 
     // funcion is kEnviarCustom (16 texts) or kEnviarArchivo (10 texts); the final integer is 1.
     ResultadoLlamada llamar(std::string_view funcion, const std::vector<std::string>& textos,
                             const std::filesystem::path& carpeta) const;
+
+    // No further call is to be started: the run's stop was requested, or the component stopped
+    // answering in time.
+    bool detenido() const;
 
     // The cause of a call that did not return, as the error line gives it (WIN1252).
     std::string describir(const ResultadoLlamada& resultado, std::string_view funcion) const;
@@ -62,7 +85,7 @@ public:
 private:
     std::filesystem::path auxiliar_;
     std::string libreria_;
-    std::chrono::seconds tiempo_;
+    LimitesHka limites_;
     MedidasHka& medidas_;
 };
 

@@ -16,6 +16,10 @@ ResultadoAdjunto enviar_archivo(const ComponenteHka& componente,
     ResultadoAdjunto r;
     if (llamada.desenlace != ResultadoLlamada::Desenlace::hecha) {
         r.fallo = componente.describir(llamada, kEnviarArchivo);
+        r.pendiente = llamada.pendiente();
+        if (r.pendiente) {
+            r.fallo += "; el adjunto queda pendiente para el pr\xF3ximo env\xEDo";
+        }
         return r;
     }
     r.respuesta = leer_respuesta_adjunto(

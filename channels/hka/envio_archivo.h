@@ -14,6 +14,9 @@ namespace fe::hka {
 struct ResultadoAdjunto {
     std::string fallo;  // the call did not return (crash, hang, no library): its cause; else empty
     std::optional<RespuestaAdjunto> respuesta;  // the answer's first line; nullopt without a file
+    // The call never reached the component's function, or a stop cut it: the attachment is still
+    // owed (fallo says so).
+    bool pendiente = false;
 };
 
 // Calls EnviarArchivo with the 10 texts in the attachments folder and reads the answer the

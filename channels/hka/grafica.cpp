@@ -4,6 +4,7 @@
 #include <string>
 
 #include "channels/comun/factura.h"
+#include "channels/hka/avisos.h"
 #include "channels/hka/carpetas.h"
 #include "channels/hka/configuracion_adjuntos.h"
 #include "channels/hka/eleccion_formato.h"
@@ -64,9 +65,10 @@ std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const D
         d.PREF + d.NUMERO + ": ";
     // Field 10 comes from the component's answer: it must name a file in INSTALL, nothing else.
     if (!nombre_de_archivo_valido(d.campo10)) {
-        fdm.escribe_error(error + "el campo 10 de la respuesta del componente (\"" + d.campo10 +
-                          "\") no puede ser nombre de archivo (est\xE1 vac\xEDo o contiene un "
-                          "separador de carpetas, dos puntos o \"..\")");
+        error_hka(contexto,
+                  error + "el campo 10 de la respuesta del componente (\"" + d.campo10 +
+                      "\") no puede ser nombre de archivo (est\xE1 vac\xEDo o contiene un "
+                      "separador de carpetas, dos puntos o \"..\")");
         return std::nullopt;
     }
 
@@ -84,7 +86,7 @@ std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const D
                                        fdm.ui());
     } catch (const std::runtime_error& e) {
         // The invoice is sent and its CUFE stored: only its graphic representation is missing.
-        fdm.escribe_error(error + e.what());
+        error_hka(contexto, error + e.what());
         return std::nullopt;
     }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "channels/hka/argumentos.h"
+#include "channels/hka/avisos.h"
 #include "channels/hka/envio_archivo.h"
 #include "channels/hka/nombre_nota.h"
 #include "services/archivos.h"
@@ -15,21 +16,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void notificar(Tfdm& fdm, const ResultadoAdjunto& r, const std::string& error) {
+void notificar(ContextoCanal& contexto, const ResultadoAdjunto& r, const std::string& error) {
     if (!r.fallo.empty()) {
-        fdm.escribe_error(error + ": " + r.fallo);
+        error_hka(contexto, error + ": " + r.fallo);
     } else if (!r.respuesta) {
-        fdm.escribe_error(error + ". No se gener\xF3 archivo de respuesta.");
+        error_hka(contexto, error + ". No se gener\xF3 archivo de respuesta.");
     } else if (!r.respuesta->aceptada) {
-        fdm.escribe_error(error);
-        fdm.escribe_error(r.respuesta->linea);
+        error_hka(contexto, error);
+        error_hka(contexto, r.respuesta->linea);
     }
 }
 
 }  // namespace
 
-void enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, const DatosAdjuntos& d,
-                  const std::string& url_adjuntos, PasadaNotas pasada) {
+bool enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, const DatosAdjuntos& d,
+                  const std::string& url_adjuntos, PasadaNotas pasada,
+                  SeguimientoEnCurso& seguimiento, std::size_t primera_marca,
+                  std::vector<std::string>& enviados) {
     Tfdm& fdm = contexto.fdm;
     db::ResultSet CNotasdoc;
     CNotasdoc.abrir(fdm.Norvia,
@@ -43,13 +46,22 @@ void enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, cons
             continue;
         }
         ++manejados;
+        const std::size_t marca = primera_marca + manejados - 1;
+        if (!seguimiento.debe(marca)) {
+            continue;
+        }
+        if (componente.detenido()) {
+            return false;
+        }
         const std::string resumen = CNotasdoc.campo("NODO_RESUMEN").texto();
         const std::optional<NombreNota> nombre = nombre_nota(resumen);
         if (!nombre) {
-            fdm.escribe_error("Error enviando archivo adjunto " + resumen + " a factura " + d.PREF +
-                              d.NUMERO +
-                              ": el nombre de la nota no puede ser nombre de archivo (est\xE1 "
-                              "vac\xEDo o contiene un separador de carpetas, dos puntos o \"..\")");
+            error_hka(contexto,
+                      "Error enviando archivo adjunto " + resumen + " a factura " + d.PREF +
+                          d.NUMERO +
+                          ": el nombre de la nota no puede ser nombre de archivo (est\xE1 "
+                          "vac\xEDo o contiene un separador de carpetas, dos puntos o \"..\")");
+            seguimiento.hecho(marca);
             continue;
         }
 
@@ -68,13 +80,20 @@ void enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, cons
                            argumentos_EnviarArchivo(url_adjuntos, d.usuario, d.clave,
                                                     d.PREF + d.NUM, d.email, adjunto),
                            d.carpeta_adjuntos);
+        notificar(
+            contexto, r,
+            "Error enviando archivo adjunto " + nombre->nombre + " a factura " + d.PREF + d.NUMERO);
+        if (r.pendiente) {
+            // The notes go in their order: the rest wait with it.
+            return false;
+        }
+        seguimiento.hecho(marca);
         if (r.respuesta && r.respuesta->aceptada) {
+            enviados.push_back(nombre->nombre);
             borrar_archivo(resolver_ruta((carpeta_programa() / nombre->nombre).string()));
         }
-        notificar(
-            fdm, r,
-            "Error enviando archivo adjunto " + nombre->nombre + " a factura " + d.PREF + d.NUMERO);
     }
+    return true;
 }
 
 }  // namespace fe::hka

@@ -166,7 +166,7 @@ bool leer_disponible(int fd, std::string& salida) {
 }  // namespace
 
 FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string_view entrada,
-                              Reloj::time_point limite) {
+                              Reloj::time_point limite, int parada, Reloj::duration gracia) {
     int par[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) {
         throw std::system_error(errno, std::generic_category(), "socketpair");
@@ -192,6 +192,8 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
     std::size_t enviado = 0;
     bool escritura_cerrada = false;
     bool fin_de_salida = false;
+    bool parada_vista = false;
+    bool cortar = false;  // the limit is the grace after a stop request
     for (;;) {
         if (!escritura_cerrada && enviado == entrada.size()) {
             ::shutdown(nuestro.get(), SHUT_WR);
@@ -207,7 +209,7 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
         const Reloj::time_point ahora = Reloj::now();
         if (ahora >= limite) {
             hijo.matar();
-            fin.tipo = FinAuxiliar::Tipo::tiempo_agotado;
+            fin.tipo = cortar ? FinAuxiliar::Tipo::cortado : FinAuxiliar::Tipo::tiempo_agotado;
             return fin;
         }
 
@@ -225,6 +227,11 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
         if (proceso.get() >= 0) {
             esperas.push_back(pollfd{proceso.get(), POLLIN, 0});
         }
+        // Woken by the stop request itself, not by asking for it now and then.
+        const std::size_t en_parada = esperas.size();
+        if (parada >= 0 && !parada_vista) {
+            esperas.push_back(pollfd{parada, POLLIN, 0});
+        }
         // At most a minute at a time, so that a long TiempoHKA fits poll's milliseconds.
         auto espera = std::min(std::chrono::ceil<std::chrono::milliseconds>(limite - ahora),
                                std::chrono::milliseconds(60000));
@@ -234,6 +241,13 @@ FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string
         if (::poll(esperas.data(), esperas.size(), static_cast<int>(espera.count())) < 0 &&
             errno != EINTR) {
             throw std::system_error(errno, std::generic_category(), "poll");
+        }
+        if (en_parada < esperas.size() && (esperas[en_parada].revents & POLLIN) != 0) {
+            parada_vista = true;
+            if (const Reloj::time_point corte = Reloj::now() + gracia; corte < limite) {
+                limite = corte;
+                cortar = true;
+            }
         }
         if (eventos == 0) {
             continue;

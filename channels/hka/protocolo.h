@@ -33,10 +33,11 @@ std::optional<Peticion> decodificar_peticion(std::string_view texto);
 
 // Exit statuses of the helper; any other status, or a signal, comes from the component itself.
 inline constexpr int kSalidaHecha = 0;
-inline constexpr int kSalidaPeticion = 120;  // the request could not be read
-inline constexpr int kSalidaCarga = 121;     // dlopen failed
-inline constexpr int kSalidaFuncion = 122;   // dlsym failed
-inline constexpr int kSalidaCarpeta = 123;   // the folder could not be entered
+inline constexpr int kSalidaPeticion = 120;     // the request could not be read
+inline constexpr int kSalidaCarga = 121;        // dlopen failed
+inline constexpr int kSalidaFuncion = 122;      // dlsym failed
+inline constexpr int kSalidaCarpeta = 123;      // the folder could not be entered
+inline constexpr int kSalidaSinPrograma = 124;  // the program that started it had ended
 
 // The helper's answer line.
 struct Respuesta {

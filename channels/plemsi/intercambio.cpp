@@ -3,6 +3,7 @@
 #include "channels/comun/claves.h"
 #include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
+#include "channels/comun/respuesta_rest.h"
 #include "channels/plemsi/cabeceras.h"
 
 namespace fe::plemsi {
@@ -20,6 +21,11 @@ void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                                  .tras_lineas_propias = true,
                                  .primera_linea_log = "Enviar FACTURA " + etiqueta});
     const AccionRespuesta accion = accion_respuesta(respuesta);
+    if (accion.cude.empty() && !accion.mensaje) {
+        // A success without its code: the invoice stays pending, and says so.
+        rest.mensaje(etiqueta + ": " + sin_estado_del_proceso(respuesta.texto));
+        return;
+    }
     if (!accion.cude.empty()) {
         try {
             guardar_codigo(contexto,

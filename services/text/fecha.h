@@ -8,6 +8,7 @@ struct Fecha {
     int anio = 0;
     int mes = 0;
     int dia = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=> as a 0 literal.
     constexpr auto operator<=>(const Fecha&) const = default;
 };
 
@@ -17,6 +18,7 @@ struct Hora {
     int minuto = 0;
     int segundo = 0;
     int fracciones = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=> as a 0 literal.
     constexpr auto operator<=>(const Hora&) const = default;
 };
 

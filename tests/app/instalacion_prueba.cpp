@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "services/archivos.h"
 #include "services/db/resultset.h"
 #include "tests/http/proveedor_simulado.h"
 #include "tests/support/bases_prueba.h"
@@ -90,12 +91,16 @@ InstalacionPrograma::InstalacionPrograma(const std::string& nombre)
     simulador_ = std::make_unique<ProcesoSimulador>(std::vector<std::string>{
         "--record", grabacion_.string(), "--control", archivo_control_.string(), "--user",
         "factura1-usuario", "--password", "factura1-clave", "--token", "plemsi-token-api"});
+    ajustes("");
+}
+
+void InstalacionPrograma::ajustes(const std::string& lineas) {
     escribir_archivo(dir_ / "registro.ini",
                      "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=" +
                          (dir_ / "erp").string() +
                          "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
                          "HostFactura1=factura1.prueba.test\nCertificadosCA=" +
-                         (carpeta_certificados() / "ca.pem").string() + "\n");
+                         (carpeta_certificados() / "ca.pem").string() + "\n" + lineas);
 }
 
 void InstalacionPrograma::base_servidor(const std::string& entrada, const std::string& clave) {
@@ -138,6 +143,13 @@ void InstalacionPrograma::preparar(const std::vector<std::string>& prefijos_de_h
             "AND s.CLCU_COD = FACTURAS.FACT_SUCURSAL)",
             {db::texto(prefijo)});
     }
+}
+
+void InstalacionPrograma::usar_hka(const fs::path& auxiliar, const fs::path& libreria) {
+    fs::copy_file(auxiliar, programa_.parent_path() / "envio-fe-hka");
+    // The program's own key is the registry file's last section.
+    agregar_a_archivo(dir_ / "registro.ini",
+                      "LibreriaHKA=" + libreria.string() + "\nTiempoHKA=60\n");
 }
 
 void InstalacionPrograma::control(const std::string& lineas) {

@@ -33,8 +33,15 @@ public:
     // A statement on the company database, its values bound; detached again at once.
     void ejecutar(const std::string& sql, const db::Parametros& parametros = {});
 
+    // Values of the program's registry key besides those every installation has (HostFactura1,
+    // CertificadosCA), as name=value lines.
+    void ajustes(const std::string& lineas);
+
     // Rewrites the simulator's control file (clave=valor lines, see tools/sim/control.h).
     void control(const std::string& lineas);
+    // Lets the program send HKA invoices: the helper beside it, the library and its time limit in
+    // the registry.
+    void usar_hka(const std::filesystem::path& auxiliar, const std::filesystem::path& libreria);
 
     // The unattended command line: with `--once` or not, and the password given (the empty text
     // leaves it to the environment).

@@ -29,10 +29,14 @@ protected:
         fs::create_directories(dir / "bin");
         fs::copy_file(FE_ENVIO_FE, programa);
         prueba::crear_bases(dir.ruta());
-        prueba::escribir_archivo(dir / "registro.ini",
-                                 "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\n"
-                                 "Directorio=" +
-                                     (dir / "erp").string() + "\n");
+        // Today's invoices only (DiasPendientes 0), as these tests count them.
+        prueba::escribir_archivo(
+            dir / "registro.ini",
+            "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\n"
+            "Directorio=" +
+                (dir / "erp").string() +
+                "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
+                "DiasPendientes=0\n");
         fs::create_directories(dir / "erp/Facturacion");
     }
 
@@ -139,7 +143,8 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
                              "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\nDirectorio=" +
                                  (dir / "erp").string() +
                                  "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
-                                 "HostFactura1=factura1.prueba.test\nCertificadosCA=" +
+                                 "HostFactura1=factura1.prueba.test\nDiasPendientes=0\n"
+                                 "CertificadosCA=" +
                                  (prueba::carpeta_certificados() / "ca.pem").string() + "\n");
     fs::create_directories(dir / "erp/Facturacion");
     {

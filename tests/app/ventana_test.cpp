@@ -268,13 +268,24 @@ TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
     EXPECT_EQ(ventana().campos().agencia, "2");
     EXPECT_EQ(ventana().campos().usuario_actual, "SYSDBA");
     EXPECT_TRUE(control<QToolButton>("SpeedButton3")->isEnabled());
-    // The fixture's pending invoices of today, each to the channel its authorization names.
+    // The fixture's pending invoices of today and yesterday (DiasPendientes 1), each to the
+    // channel its authorization names.
     EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"FE101", "FACTURA1"},
                                                                        {"FE102", "FACTURA1"},
+                                                                       {"FE103", "FACTURA1"},
                                                                        {"HK501", "HKA"},
+                                                                       {"HK0001001", "HKA"},
                                                                        {"DP2001", "DISPAPELES"},
-                                                                       {"PL3001", "PLEMSI"}}));
-    EXPECT_EQ(control<QLabel>("Panel2")->text(), "Enviando factura HK501...");
+                                                                       {"DP0000007", "DISPAPELES"},
+                                                                       {"PL3001", "PLEMSI"},
+                                                                       {"PL3002", "PLEMSI"}}));
+    // The last HKA invoice of the run (the selection has no order).
+    const QString titulo = control<QLabel>("Panel2")->text();
+    EXPECT_TRUE(titulo == "Enviando factura HK501..." || titulo == "Enviando factura HK0001001...")
+        << titulo.toStdString();
+    // The pickers show the range the run took.
+    EXPECT_EQ(control<QDateEdit>("EFecIni")->date(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(control<QDateEdit>("EFecfin")->date(), QDate::currentDate());
     EXPECT_FALSE(control<QWidget>("Panel5")->isVisible());
     EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
     EXPECT_TRUE(ventana().isVisible());
@@ -285,7 +296,7 @@ TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
     ventana().hide();
     ventana().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
-    EXPECT_EQ(canales.entregas.size(), 5u);
+    EXPECT_EQ(canales.entregas.size(), 9u);
 }
 
 TEST_F(VentanaTest, WithTheFifthParameterEmptyTheOthersAreIgnored) {
@@ -341,7 +352,7 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
     Timer1->setInterval(10);
     const std::size_t antes = canales.entregas.size();
     // The next run reaches every invoice of the day again, FE101 and FE102 included.
-    QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= antes + 5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= antes + 9, 10000);
     EXPECT_GE(llamadas, 3);
     EXPECT_TRUE(app->fdm().Norvia.conectada());
     EXPECT_TRUE(Timer1->isActive());
@@ -355,7 +366,7 @@ TEST_F(VentanaTest, TheF2ThatStartedARunStartsNoOtherWhenTheRunEnds) {
         SCOPED_TRACE(con_esc ? "Esc" : "another window");
         canales.entregas.clear();
         ASSERT_TRUE(abrir(argumentos_desatendidos("001", "1")));
-        ASSERT_EQ(canales.entregas.size(), 5u);  // the unattended run
+        ASSERT_EQ(canales.entregas.size(), 9u);  // the unattended run
 
         QWidget otra;
         bool hecho = false;
@@ -377,7 +388,7 @@ TEST_F(VentanaTest, TheF2ThatStartedARunStartsNoOtherWhenTheRunEnds) {
         QTest::qWait(50);
 
         EXPECT_TRUE(hecho);
-        EXPECT_EQ(canales.entregas.size(), 10u);  // the unattended run and the F2 run only
+        EXPECT_EQ(canales.entregas.size(), 18u);  // the unattended run and the F2 run only
         EXPECT_EQ(ventana().isVisible(), !con_esc);
         canales.factura1.accion = nullptr;
         app.reset();
@@ -410,7 +421,7 @@ TEST_F(VentanaTest, NothingStartsInsideARunAndACloseWaitsForItsEnd) {
 
     EXPECT_TRUE(visible_durante);
     EXPECT_EQ(canales.factura1.mayor_dentro, 1);
-    EXPECT_EQ(canales.entregas.size(), 5u);  // the run went on to its end
+    EXPECT_EQ(canales.entregas.size(), 9u);  // the run went on to its end
     EXPECT_FALSE(ventana().isVisible());     // then the window closed
     EXPECT_TRUE(app->fdm().Norvia.conectada());
     EXPECT_EQ(ventana().campos().nit_compania, "900555123");

@@ -1,5 +1,7 @@
-// The CUFE journal: its line keeps any code byte for byte, a line cut short by a crash is passed
-// over, and entries survive other programs appending and dropping beside them.
+// The CUFE journal: its line keeps any code byte for byte (and what the invoice still owes), a line
+// of the first journals is still read, a line cut short by a crash is passed over, an attachment
+// is marked done in place, entries survive other programs appending and dropping beside them, and
+// an invoice's follow-up is claimed by one program at a time.
 
 #include "channels/comun/diario.h"
 
@@ -7,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 
 EntradaDiario entrada(const std::string& fact_id, const std::string& cufe,
-                      CodigoProveedor codigo = {}) {
+                      CodigoProveedor codigo = {}, Seguimiento seguimiento = {}) {
     codigo.cufe = cufe;
-    return EntradaDiario{"2026/01/02 03:04:05", fact_id, "FE", "101", "FACTURA1", codigo};
+    return EntradaDiario{"2026/01/02 03:04:05", fact_id, "FE", "101", "FACTURA1", codigo,
+                         std::move(seguimiento)};
+}
+
+// What an HKA invoice owes once stored: its result files, field 10, the representation and two
+// notes.
+Seguimiento seguimiento_hka() {
+    return Seguimiento{
+        {ArchivoRestante{ArchivoRestante::Raiz::programa, "1\\SYSDBA\\HK501.txt"},
+         ArchivoRestante{ArchivoRestante::Raiz::programa, "1\\SYSDBA\\HK501_QR.txt"}},
+        "FVHK501",
+        "RNN"};
 }
 
 struct CasoLinea {
@@ -47,17 +61,59 @@ TEST_P(LineaDiario, ComesBackExactlyAndStaysOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, LineaDiario,
-    ::testing::Values(CasoLinea{"Hexadecimal", entrada("1", std::string(96, 'a'))},
-                      CasoLinea{"TodasLasColumnas",
-                                entrada("31", "c3", {"", "2024-05-06_13:14:15", true, 99})},
-                      CasoLinea{"FechaVacia", entrada("40", "c4", {"", "", false, std::nullopt})},
-                      CasoLinea{"Separadores", entrada("2", "a|b%7C%c|")},
-                      CasoLinea{"MarcaDeSaldada", entrada("5", "#c5#", {"", "#", false, 1})},
-                      CasoLinea{"Controles", entrada("3", std::string("x\r\ny\0z\x7F\t", 8))},
-                      CasoLinea{"Win1252", entrada("4",
-                                                   "c\xF3"
-                                                   "digo \"entre\" 'comillas'")}),
+    ::testing::Values(
+        CasoLinea{"Hexadecimal", entrada("1", std::string(96, 'a'))},
+        CasoLinea{"TodasLasColumnas", entrada("31", "c3", {"", "2024-05-06_13:14:15", true, 99})},
+        CasoLinea{"FechaVacia", entrada("40", "c4", {"", "", false, std::nullopt})},
+        CasoLinea{"Separadores", entrada("2", "a|b%7C%c|")},
+        CasoLinea{"MarcaDeSaldada", entrada("5", "#c5#", {"", "#", false, 1})},
+        CasoLinea{"Controles", entrada("3", std::string("x\r\ny\0z\x7F\t", 8))},
+        CasoLinea{"Win1252", entrada("4",
+                                     "c\xF3"
+                                     "digo \"entre\" 'comillas'")},
+        CasoLinea{"Seguimiento", entrada("30", "c30", {}, seguimiento_hka())},
+        CasoLinea{"SeguimientoConSeparadores",
+                  entrada("31", "c31", {"", "f", true, 99},
+                          Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                                                       "Facturacion\\FV%|#1.TXT"}},
+                                      std::string("a|b%\x1F\r\n", 7),
+                                      "rNn"})},
+        CasoLinea{"SoloArchivos",
+                  entrada("32", "c32", {},
+                          Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                                                       "Facturacion\\FVFE32.TXT"}},
+                                      "",
+                                      ""})}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// A stored file: the lines the first journals wrote, without a follow-up, are read as they were.
+TEST(LineaDiarioAnterior, IsStillRead) {
+    EXPECT_EQ(leer_linea_diario("2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|S|2026-01-02|S|99"),
+              entrada("7", "abc", {"", "2026-01-02", true, 99}));
+    EXPECT_EQ(leer_linea_diario("2026/01/02 03:04:05|7|FE|101|FACTURA1|a%7Cb|N||N|"),
+              entrada("7", "a|b"));
+    // An entry that owes nothing is still written that way.
+    EXPECT_EQ(linea_diario(entrada("7", "abc", {"", "2026-01-02", true, 99})),
+              "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|S|2026-01-02|S|99\r\n");
+    EXPECT_EQ(linea_diario(entrada("30", "c30", {}, seguimiento_hka())),
+              "2026/01/02 03:04:05|30|FE|101|FACTURA1|c30|N||N||P1\\SYSDBA\\HK501.txt%1FP1\\SYSDBA"
+              "\\HK501_QR.txt|FVHK501|RNN\r\n");
+}
+
+// A journal line is a file others can write: a leftover file whose path leaves its root is left
+// out, and the code is kept.
+TEST(LineaDiarioRota, ALeftoverPathOutsideItsRootIsLeftOut) {
+    const std::string inicio = "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N||";
+    for (const char* ruta : {"I..\\ERRORESFE.TXT", "P/etc/passwd", "IFacturacion\\..\\..\\x",
+                             "IC:\\x", "I", "P1\\\\x", "I.\\x", "Pa%01b"}) {
+        SCOPED_TRACE(ruta);
+        const std::optional<EntradaDiario> e = leer_linea_diario(inicio + ruta + "||R");
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->codigo.cufe, "abc");
+        EXPECT_TRUE(e->seguimiento.archivos.empty());
+        EXPECT_EQ(e->seguimiento.adjuntos, "R");
+    }
+}
 
 TEST(LineaDiarioRota, ALineThatIsNotAnEntryIsRefused) {
     const std::string buena = linea_diario(entrada("7", "abc", {"", "f", true, 99}));
@@ -74,7 +130,11 @@ TEST(LineaDiarioRota, ALineThatIsNotAnEntryIsRefused) {
         "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|X||N|",
         "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N|f|N|",  // a date marked absent
         "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N|9x",
-        "#" + sin_fin.substr(1),  // settled
+        "#" + sin_fin.substr(1),                                         // settled
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N||IFV.TXT||RX",   // a mark unknown
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N||XFV.TXT||R",    // a root unknown
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N||IFV.TXT|R",     // a field short
+        "2026/01/02 03:04:05|7|FE|101|FACTURA1|abc|N||N||IFV.TXT||R|x",  // one too many
     };
     for (const std::string& m : malas) {
         EXPECT_FALSE(leer_linea_diario(m)) << m;
@@ -135,6 +195,51 @@ TEST_F(Diario, SettledLinesAreCutAwayOnceTheJournalIsLarge) {
     diario_.anotar(entrada("9", "nueve"));
     diario_.quitar("9", "nueve");
     EXPECT_EQ(prueba::leer_archivo(diario_.archivo()), linea_diario(entrada("8", "ocho")));
+}
+
+// Each attachment's answer is marked in its entry's line, in place: the line keeps its size, and
+// only the latest open entry of that invoice and code is touched.
+TEST_F(Diario, AnAttachmentIsMarkedDoneInPlace) {
+    diario_.anotar(entrada("30", "viejo", {}, seguimiento_hka()));
+    diario_.quitar("30", "viejo");
+    diario_.anotar(entrada("30", "c30", {}, seguimiento_hka()));
+    diario_.anotar(entrada("31", "c31", {}, seguimiento_hka()));
+    const std::size_t tamano = fs::file_size(diario_.archivo());
+
+    diario_.marcar_adjunto("30", "c30", 1);
+    diario_.marcar_adjunto("30", "c30", 1);   // done already
+    diario_.marcar_adjunto("30", "c30", 3);   // no such attachment
+    diario_.marcar_adjunto("30", "otro", 0);  // no such code
+    EXPECT_EQ(diario_.buscar("30")->seguimiento.adjuntos, "RnN");
+    EXPECT_TRUE(diario_.buscar("30")->seguimiento.adeuda());
+    EXPECT_EQ(diario_.buscar("31")->seguimiento.adjuntos, "RNN");
+    diario_.marcar_adjunto("30", "c30", 0);
+    diario_.marcar_adjunto("30", "c30", 2);
+    EXPECT_EQ(diario_.buscar("30")->seguimiento.adjuntos, "rnn");
+    EXPECT_FALSE(diario_.buscar("30")->seguimiento.adeuda());
+    EXPECT_EQ(fs::file_size(diario_.archivo()), tamano);
+    // The settled entry of the earlier code kept its marks.
+    EXPECT_NE(prueba::leer_archivo(diario_.archivo()).find("|viejo|N||N||P1\\SYSDBA"),
+              std::string::npos);
+}
+
+// One program at a time does an invoice's follow-up: a second claim waits for the first to end.
+TEST_F(Diario, AFollowUpIsClaimedOnceAtATime) {
+    std::optional<ReclamoSeguimiento> primero = diario_.reclamar("30");
+    ASSERT_TRUE(primero);
+    EXPECT_FALSE(diario_.reclamar("30"));
+    EXPECT_TRUE(diario_.reclamar("31"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(DiarioCufe(diario_.archivo()).reclamar("30") ? 1 : 0);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "claimed in another program";
+    primero.reset();
+    EXPECT_TRUE(diario_.reclamar("30"));
+    // Without a journal there is nothing to share.
+    EXPECT_TRUE(DiarioCufe(ruta_diario("")).reclamar("30"));
 }
 
 TEST_F(Diario, ALastLineCutShortIsPassedOverAndKept) {

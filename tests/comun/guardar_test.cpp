@@ -142,8 +142,9 @@ TEST_F(GuardarPrueba, AHeldRowCostsABoundedWaitAndTheCodeStaysInTheJournal) {
     erp.deshacer();
     DiarioCufe d = diario();
     std::string actual;
-    EXPECT_EQ(guardar_entrada(fdm_.Norvia, d, entradas[0], nullptr, actual),
-              DestinoEntrada::guardada);
+    EXPECT_EQ(
+        guardar_entrada(fdm_.Norvia, d, entradas[0], nullptr, actual, (dir_ / "erp").string()),
+        DestinoEntrada::guardada);
     EXPECT_EQ(cufe("1"), "CUFE-RETENIDO");
     EXPECT_TRUE(diario().leer().empty());
     db::ResultSet fila;
@@ -179,6 +180,46 @@ TEST_F(GuardarPrueba, ACodeThatCanNeverBeStoredIsReportedAndNotKept) {
         EXPECT_EQ(cufe(k.fact_id), k.queda);
         EXPECT_TRUE(diario().leer().empty());
     }
+}
+
+// The answer file belongs to the invoice until it holds its code: it goes once the code is
+// committed. Attachments owed keep the entry open, claimed for this program, until each is done.
+TEST_F(GuardarPrueba, WhatTheInvoiceOwesKeepsItsEntryAndItsFilesGoWhenItIsSettled) {
+    const fs::path facturacion = dir_ / "erp" / "Facturacion";
+    fs::create_directories(facturacion);
+    prueba::escribir_archivo(facturacion / "FVFE101.TXT", "{}");
+    prueba::escribir_archivo(facturacion / "FVFE102.TXT", "{}");
+    const auto archivo = [](const char* nombre) {
+        return ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                               std::string("facturacion\\") + nombre};
+    };
+
+    ContextoCanal uno = contexto("1");
+    EXPECT_FALSE(guardar_codigo(uno, CodigoProveedor{"CUFE-1", std::nullopt, true, std::nullopt},
+                                Seguimiento{{archivo("FVFE101.TXT")}, "", ""}));
+    EXPECT_EQ(cufe("1"), "CUFE-1");
+    EXPECT_FALSE(fs::exists(facturacion / "FVFE101.TXT"));
+    EXPECT_TRUE(diario().leer().empty());
+
+    ContextoCanal dos = contexto("2");
+    std::optional<SeguimientoEnCurso> en_curso =
+        guardar_codigo(dos, CodigoProveedor{"CUFE-2", std::nullopt, true, std::nullopt},
+                       Seguimiento{{archivo("FVFE102.TXT")}, "FV2", "RN"});
+    ASSERT_TRUE(en_curso);
+    EXPECT_EQ(cufe("2"), "CUFE-2");
+    EXPECT_TRUE(fs::exists(facturacion / "FVFE102.TXT"));
+    EXPECT_FALSE(diario().reclamar("2")) << "another program could send them too";
+    en_curso->hecho(0);
+    en_curso->cerrar();  // one still owed: nothing happens
+    ASSERT_EQ(diario().leer().size(), 1u);
+    EXPECT_EQ(diario().leer()[0].seguimiento.adjuntos, "rN");
+    EXPECT_EQ(diario().leer()[0].seguimiento.dato, "FV2");
+    en_curso->hecho(1);
+    en_curso->cerrar();
+    EXPECT_FALSE(fs::exists(facturacion / "FVFE102.TXT"));
+    EXPECT_TRUE(diario().leer().empty());
+    en_curso.reset();
+    EXPECT_TRUE(diario().reclamar("2"));
 }
 
 TEST_F(GuardarPrueba, AJournalThatCannotBeWrittenIsReportedAndTheCodeStillStored) {

@@ -129,11 +129,18 @@ const Escenario kEscenarios[] = {
      "\"Documento rechazado por la DIAN\"\r\nRegla FAJ43b: el nombre del adquiriente no "
      "coincide\r\nRegla FAU04: el total no coincide con la suma de las lineas",
      false, false, false, 1},
-    {"SinEstadoProceso", "escenario=sin-estado", nullptr, true, std::nullopt, false, false, false,
-     1},
+    // An answer that tells neither a code nor a refusal: the invoice is named, not passed over in
+    // silence.
+    {"SinEstadoProceso", "escenario=sin-estado", nullptr, true,
+     "DP2003: respuesta del proveedor sin estado del proceso; la factura queda pendiente, "
+     "respuesta: {\"descripcionProceso\":\"Servicio en mantenimiento\"}",
+     false, false, false, 1},
     {"EstadoConBlanco", "escenario=con-blanco", nullptr, true,
      "\"Documento procesado correctamente\"", false, false, false, 1},
-    {"AceptadaSinCufe", "escenario=sin-cufe", nullptr, true, std::nullopt, false, false, false, 1},
+    {"AceptadaSinCufe", "escenario=sin-cufe", nullptr, true,
+     "DP2003: respuesta del proveedor sin estado del proceso; la factura queda pendiente, "
+     "respuesta: {\"estadoProceso\":1,\"descripcionProceso\":\"Procesado\",\"cufe\":\"\"}",
+     false, false, false, 1},
     {"Estado502ConErrorMessage", "escenario=estado-502-mensaje", nullptr, true,
      "Servicio de la DIAN no disponible\"", false, false, true, 1},
     {"Estado502SinBloqueo", "escenario=estado-502", nullptr, false,
@@ -211,6 +218,8 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheCufeTheDateAndTheBlockTheAnswerCallsF
     EXPECT_EQ(bloqueo(1), "N");
     EXPECT_EQ(entradas_log(log_rest()), e.peticiones);
     EXPECT_EQ(http_.peticiones(Perfil::json), e.peticiones);
+    // A message counts the invoice as refused (the exit status of an unattended run).
+    EXPECT_EQ(envio_.resumen().rechazadas, e.mensaje && !e.guardado ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Respuestas, CanalEscenarios, ::testing::ValuesIn(kEscenarios),

@@ -62,7 +62,7 @@ struct CasoAdjunto {
     const char* control;  // the simulator's control lines
     bool dialogo;         // the dialog is shown
     int peticiones;       // requests the provider receives
-    const char* mensaje;  // UTF-8; nullptr: none
+    const char* mensaje;  // UTF-8; nullptr: none; "*" + text: the message begins with the text
     bool archivo_adj;     // the Adj answer file is written
     bool guardado;        // the invoice's CUFE is stored
 };
@@ -84,8 +84,12 @@ const CasoAdjunto kCasos[] = {
      "FE105: Error enviando adjunto: El adjunto no pudo ser asociado a la factura", true, true},
     {"estado_500", "SI", Eleccion::archivo, "escenario.adjunto=estado-500", true, 3,
      "FE105: Internal Server Error", false, true},
+    // Neither stored nor refused: the invoice is named with the answer, and no attachment goes.
     {"factura_no_aceptada", "SI", Eleccion::archivo, "escenario.factura=existente-02", false, 2,
-     nullptr, false, false},
+     "*FE105: respuesta del proveedor sin estado del proceso; la factura queda pendiente, "
+     "respuesta: { \"error\" : \"Factura existente en el sistema: FE105\", \"StatusCode\" : "
+     "\"02\"",
+     false, false},
 };
 
 TEST_P(AdjuntoCasos, IsSentOnlyWhenAskedForAndChosen) {
@@ -111,11 +115,16 @@ TEST_P(AdjuntoCasos, IsSentOnlyWhenAskedForAndChosen) {
 
     EXPECT_EQ(dialogo_mostrado(), c.dialogo);
     EXPECT_EQ(proveedor_.peticiones().size(), static_cast<std::size_t>(c.peticiones));
-    std::vector<std::string> esperados;
-    if (c.mensaje != nullptr) {
-        esperados.push_back(utf8_a_win1252(c.mensaje));
+    if (c.mensaje != nullptr && c.mensaje[0] == '*') {
+        ASSERT_EQ(mensajes().size(), 1u);
+        EXPECT_EQ(mensajes()[0].rfind(utf8_a_win1252(c.mensaje + 1), 0), 0u) << mensajes()[0];
+    } else {
+        std::vector<std::string> esperados;
+        if (c.mensaje != nullptr) {
+            esperados.push_back(utf8_a_win1252(c.mensaje));
+        }
+        EXPECT_EQ(mensajes(), esperados);
     }
-    EXPECT_EQ(mensajes(), esperados);
     EXPECT_EQ(fs::exists(facturacion() / "AdjFE105.TXT"), c.archivo_adj);
     EXPECT_EQ(estado(5).cufe.empty(), !c.guardado) << "a stored CUFE stays whatever the attachment";
 }

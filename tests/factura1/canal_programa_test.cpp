@@ -25,9 +25,11 @@ TEST(Programa, TheUnattendedRunSendsTheDaysFactura1InvoicesAndStoresTheirCufes) 
     fe::prueba::CarpetaTemporal dir("fe-programa-f1");
     fe::prueba::crear_bases(dir.ruta());
     fs::create_directories(dir / "erp" / "Facturacion");
+    // Today's invoices only (DiasPendientes 0).
     const fe::prueba::RegistroPrueba registro(
         dir / "registro.ini", (dir / "erp").string(),
         {{"HostFactura1", kHost},
+         {"DiasPendientes", "0"},
          {"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
     ProveedorPrueba proveedor(dir / "sim", opciones_proveedor());
 

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "channels/comun/diario.h"
 #include "services/text/codigo.h"
 #include "tests/factura1/canal_prueba.h"
 
@@ -120,7 +121,12 @@ const Escenario kEscenarios[] = {
     {"acepta", "escenario=acepta", nullptr, nullptr, true, false, 2},
     {"existente_01", "escenario=existente", nullptr,
      "FE105: Error Factura previamente proecsada, CUFE:{CUFE}", true, false, 2},
-    {"existente_02", "escenario=existente-02", nullptr, nullptr, false, true, 2},
+    // Answers that tell neither a code nor a refusal: the invoice is named, not passed over in
+    // silence ("*": the message begins with the text).
+    {"existente_02", "escenario=existente-02", nullptr,
+     "*FE105: respuesta del proveedor sin estado del proceso; la factura queda pendiente, "
+     "respuesta: { \"error\" : \"Factura existente",
+     false, true, 2},
     {"intermitencia_666", "escenario=intermitencia", nullptr, kIntermitencia, false, true, 2},
     {"rechazo_99_con_descripcion", "escenario=rechazo-99", nullptr,
      "FE105: Regla FAU14: el valor \"total\" no cuadra", false, true, 2},
@@ -128,14 +134,23 @@ const Escenario kEscenarios[] = {
      "FE105: { \"error\" : \"\", \"StatusCode\" : \"99\", \"cufe\" : \"\" }", false, true, 2},
     {"texto_de_error", "escenario=error-texto", nullptr,
      "FE105: El NIT del adquiriente no esta registrado", false, true, 2},
-    {"sin_cufe", "escenario=sin-cufe", nullptr, nullptr, false, true, 2},
-    {"claves_sin_blancos", "escenario=sin-blancos", nullptr, nullptr, false, true, 2},
+    {"sin_cufe", "escenario=sin-cufe", nullptr,
+     "FE105: respuesta del proveedor sin estado del proceso; la factura queda pendiente, "
+     "respuesta: { \"error\" : \"\", \"StatusCode\" : \"00\", \"cufe\" : \"\" }",
+     false, true, 2},
+    {"claves_sin_blancos", "escenario=sin-blancos", nullptr,
+     "FE105: respuesta del proveedor sin estado del proceso; la factura queda pendiente, "
+     "respuesta: {\"error\":\"\",\"StatusCode\":\"00\",\"cufe\":\"{CUFE}\"}",
+     false, true, 2},
     {"estado_500", "escenario=estado-500", nullptr, "FE105: Internal Server Error", false, false,
      2},
     {"autenticacion_rechazada", "escenario=auth-rechazada", nullptr,
      "FE105: Error, respuesta:401-{ \"message\" : \"Usuario o clave incorrectos\" }", false, false,
      1},
-    {"autenticacion_sin_token", "escenario=sin-token", nullptr, nullptr, false, false, 1},
+    // The sign-in answer is not quoted: a token under another key would be shown.
+    {"autenticacion_sin_token", "escenario=sin-token", nullptr,
+     "FE105: respuesta de autenticación del proveedor sin token; la factura queda pendiente", false,
+     false, 1},
     // A transfer that brings no answer: the message names its cause ("*": the message begins
     // with the text).
     {"sin_conexion", "", "https://127.0.0.1:1/",
@@ -216,6 +231,9 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheStoredCufeAndTheFilesTheAnswerCallsFo
     }
 
     EXPECT_EQ(entradas_log(archivo("LOGREST.TXT")), e.llamadas);
+    // A message about an invoice left pending counts it as refused (the exit status of an
+    // unattended run).
+    EXPECT_EQ(envio_.resumen().rechazadas, e.mensaje != nullptr && !e.guardado ? 1 : 0);
     if (e.url == nullptr) {
         EXPECT_EQ(proveedor_.peticiones().size(),
                   static_cast<std::size_t>(e.peticiones < 0 ? e.llamadas : e.peticiones));
@@ -224,6 +242,28 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheStoredCufeAndTheFilesTheAnswerCallsFo
 
 INSTANTIATE_TEST_SUITE_P(Respuestas, CanalEscenarios, ::testing::ValuesIn(kEscenarios),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// A program killed between the commit of FE 105's code and the removal of its answer file: the
+// journal line written before the update names the file, and the next run removes it as it
+// settles the entry; the invoice is not sent again.
+TEST_F(Canal, AnAnswerFileLeftByAKillAfterTheCommitGoesWithTheJournalEntry) {
+    ejecutar(
+        "UPDATE FACTURAS SET FACT_CUFE = 'CUFE-GUARDADO', FACT_IMPLICA = 'N' WHERE "
+        "FACT_ID = 5");
+    fe::prueba::escribir_archivo(facturacion() / "FVFE105.TXT", "{ \"StatusCode\":\"00\" }\r\n");
+    fe::prueba::escribir_archivo(
+        instalacion_ / "DIARIOCUFE.TXT",
+        "2026/01/02 "
+        "03:04:05|5|FE|105|FACTURA1|CUFE-GUARDADO|N||S||IFacturacion\\FVFE105.TXT||\r\n");
+
+    enviar_105();
+
+    EXPECT_FALSE(fs::exists(facturacion() / "FVFE105.TXT"));
+    EXPECT_EQ(DiarioCufe(instalacion_ / "DIARIOCUFE.TXT").leer(), std::vector<EntradaDiario>{});
+    EXPECT_EQ(estado(5).cufe, "CUFE-GUARDADO");
+    EXPECT_TRUE(proveedor_.peticiones().empty());
+    EXPECT_TRUE(mensajes().empty()) << mensajes().front();
+}
 
 TEST_F(Canal, AnInvoiceWhoseAnswerWasLostIsRecoveredByTheNextRun) {
     // The provider accepts the invoice, but its answer is cut off on the way.

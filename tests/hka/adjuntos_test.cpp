@@ -1,11 +1,13 @@
 // The attachment step after an accepted HKA invoice, in the real send run: the graphic
 // representation drawn from the fixture's layout and the note files of HK 501 (two note rows,
 // only the second with a file), sent through EnviarArchivo of the simulator library, as it
-// recorded the calls; the files written and deleted, FACT_REPGRA and the error lines.
+// recorded the calls; the files written and deleted, FACT_REPGRA and the error lines; and the
+// attachments an earlier run left owed in the CUFE journal, sent by the next run.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "channels/comun/diario.h"
 #include "services/db/resultset.h"
 #include "services/rutas.h"
 #include "tests/hka/prueba_hka.h"
@@ -107,6 +109,26 @@ protected:
                 "PDF",        nombre,        "2",         email(), (adjuntos() / archivo).string()};
     }
 
+    fs::path diario() const { return instalacion() / "DIARIOCUFE.TXT"; }
+    // What a program killed right after HK 501's update leaves: the invoice holds its code, its
+    // result files are still in the per-user folder, and the journal line written before the
+    // update keeps them and the attachments owed (marks: R the representation, N the note; done
+    // in lower case).
+    void dejar_501_tras_la_actualizacion(const std::string& marcas) {
+        ejecutar(
+            "UPDATE FACTURAS SET FACT_CUFE = 'CUFE-ANTERIOR', FACT_IMPLICA = 'N' WHERE "
+            "FACT_ID = 30",
+            {});
+        fs::create_directories(carpeta_usuario("1"));
+        fe::prueba::escribir_archivo(carpeta_usuario("1") / "HK501.txt", "0|200|HK501|...");
+        fe::prueba::escribir_archivo(carpeta_usuario("1") / "HK501_QR.txt", "CUFE: ...");
+        const std::string carpeta = "1\\" + usuario_unico_ + "\\";
+        fe::prueba::escribir_archivo(
+            diario(), "2026/01/02 03:04:05|30|HK|501|HKA|CUFE-ANTERIOR|S|2026-01-02_03:04:05|S||P" +
+                          carpeta + "HK501.txt%1FP" + carpeta + "HK501_QR.txt|FVHK501|" + marcas +
+                          "\r\n");
+    }
+
     static std::string texto_pdf(const fs::path& archivo) {
         const fe::prueba::Salida s =
             fe::prueba::ejecutar("pdftotext -enc UTF-8 " + citar_shell(archivo.string()) + " -");
@@ -195,6 +217,116 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoClaves{"TodasGuardando", "SI", "SI", "SI", "SI"},
                       CasoClaves{"ClaveEnMinusculas", "SI", "SI", "si", "SI"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// A program killed between HK 501's update and its attachments: the next run sends what is still
+// owed, once, before anything else and without sending the invoice again, says so, and settles the
+// journal entry with the result files. With nothing owed, only the files go.
+struct CasoDebidos {
+    const char* nombre;
+    const char* marcas;
+    bool grafica;  // the representation goes
+    bool nota;     // the note goes
+    const char* mensaje;
+};
+
+void PrintTo(const CasoDebidos& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class Debidos : public Adjuntos, public ::testing::WithParamInterface<CasoDebidos> {};
+
+TEST_P(Debidos, TheNextRunSendsThemOnceAndSettlesTheEntry) {
+    const CasoDebidos& c = GetParam();
+    claves("SI", "SI", "SI");
+    dejar_501_tras_la_actualizacion(c.marcas);
+
+    enviar_501();
+
+    std::vector<std::vector<std::string>> esperadas;
+    if (c.grafica) {
+        esperadas.push_back(grafica("0"));
+    }
+    if (c.nota) {
+        esperadas.push_back(nota("0", "acta.pdf", "acta.pdf"));
+    }
+    EXPECT_EQ(textos_archivos(), esperadas);
+    EXPECT_EQ(llamadas().size(), esperadas.size()) << "the invoice was sent again";
+    EXPECT_EQ(estado(30).cufe, "CUFE-ANTERIOR");
+    if (c.grafica) {
+        EXPECT_NE(texto_pdf(pdf()).find("CUFE: CUFE-ANTERIOR"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(carpeta_usuario("1") / "HK501.txt"));
+    EXPECT_FALSE(fs::exists(carpeta_usuario("1") / "HK501_QR.txt"));
+    EXPECT_TRUE(DiarioCufe(diario()).leer().empty());
+    EXPECT_EQ(errores(), std::vector<std::string>{});
+    const std::vector<std::string> m = mensajes();
+    if (c.mensaje != nullptr) {
+        EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
+    } else {
+        EXPECT_TRUE(m.empty()) << m.front();
+    }
+
+    enviar_501();
+    EXPECT_EQ(textos_archivos().size(), esperadas.size()) << "sent twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Debidos,
+    ::testing::Values(CasoDebidos{"Todos", "RN", true, true,
+                                  "HK501: adjuntos pendientes de un env\xEDo anterior enviados: "
+                                  "FVHK501.PDF, acta.pdf"},
+                      CasoDebidos{"SoloLaNota", "rN", false, true,
+                                  "HK501: adjuntos pendientes de un env\xEDo anterior enviados: "
+                                  "acta.pdf"},
+                      CasoDebidos{"Ninguno", "rn", false, false, nullptr},
+                      CasoDebidos{"SinAdjuntos", "", false, false, nullptr}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A stop during the representation's call: the call is cut, and it and the note stay owed in the
+// journal; the next run sends both (the representation again: its first call may have reached the
+// provider before the cut).
+TEST_F(Adjuntos, AStopDuringAnAttachmentLeavesTheRestOwedForTheNextRun) {
+    ajustes(FE_SIMULADOR_HKA, 60, 1);
+    claves("SI", "SI", "SI");
+    control("adjunto.1=cuelga\n");
+
+    enviar(30, 30, [this](Envio& envio) {
+        EXPECT_TRUE(esperar_llamadas("EnviarArchivo", 1, std::chrono::seconds(60)));
+        envio.pedir_parada();
+    });
+
+    const std::string cufe = estado(30).cufe;
+    EXPECT_EQ(cufe.size(), 96u);
+    const std::vector<std::string> e = errores();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].rfind("Error enviando la representaci\xF3n gr\xE1"
+                         "fica personalizada factura HK501: el programa se detiene: la llamada a "
+                         "EnviarArchivo",
+                         0),
+              0u)
+        << e[0];
+    EXPECT_NE(e[0].find("; el adjunto queda pendiente para el pr\xF3ximo env\xEDo"),
+              std::string::npos)
+        << e[0];
+    EXPECT_EQ(e[1],
+              "Los adjuntos que faltan de la factura HK501 se env\xED"
+              "an en el pr\xF3ximo env\xEDo");
+    const std::vector<EntradaDiario> abiertas = DiarioCufe(diario()).leer();
+    ASSERT_EQ(abiertas.size(), 1u);
+    EXPECT_EQ(abiertas[0].codigo.cufe, cufe);
+    EXPECT_EQ(abiertas[0].seguimiento.adjuntos, "RN");
+
+    control("");
+    ajustes(FE_SIMULADOR_HKA, 60, 10);
+    enviar_501();
+
+    EXPECT_EQ(textos_archivos(),
+              (std::vector<std::vector<std::string>>{grafica("0"), grafica("0"),
+                                                     nota("0", "acta.pdf", "acta.pdf")}));
+    EXPECT_EQ(llamadas().size(), 4u);
+    EXPECT_TRUE(DiarioCufe(diario()).leer().empty());
+    EXPECT_EQ(estado(30).cufe, cufe);
+}
 
 TEST_F(Adjuntos, TheRepresentationCarriesTheStoredCufeTheAmountInWordsAndItsQrCode) {
     claves("NO", "NO", "SI");

@@ -1,6 +1,7 @@
 // A component that crashes, exits or hangs, a library that is missing or lacks the function, a
 // helper that is missing, a user name that cannot be a folder: each gives that invoice its error
-// line and leaves it pending, and the run goes on with the next invoice.
+// line and leaves it pending, and the run goes on with the next invoice. A library that keeps
+// hanging costs three time-outs per run, and a stop does not wait for a hung call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +125,68 @@ INSTANTIATE_TEST_SUITE_P(
                                    ": la librer\xED"
                                    "a HKA libz.so.1 no tiene la funci\xF3n EnviarCustom: "}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// A library that never returns: after three time-outs in a row the run passes over the other HKA
+// invoices with one message, instead of costing TiempoHKA each; the other channels still get
+// theirs, and the next run tries the library again.
+TEST_F(CanalHkaPrueba, ALibraryThatKeepsHangingCostsThreeTimeOutsPerRun) {
+    for (int i = 2; i <= 4; ++i) {
+        copiar_501(90 + i, "50" + std::to_string(i));  // HK502 to HK504, HK 501's day
+    }
+    ajustes(FE_SIMULADOR_HKA, 1);
+    control("escenario=cuelga\n");
+
+    enviar(31, 30);  // HK 0001001 too, and FE 101 to FE 103 for the other channel
+
+    EXPECT_EQ(llamadas().size(), 3u);
+    EXPECT_EQ(errores().size(), 3u);
+    for (const std::string& l : errores()) {
+        EXPECT_NE(l.find("no termin\xF3 EnviarCustom en 1 segundos"), std::string::npos) << l;
+    }
+    const std::vector<std::string> m = mensajes();
+    EXPECT_EQ(std::count(m.begin(), m.end(),
+                         std::string("Sin respuesta de la librer\xED"
+                                     "a HKA ") +
+                             FE_SIMULADOR_HKA +
+                             " (tiempo agotado) en 3 intentos seguidos: las dem\xE1s facturas de "
+                             "HKA quedan pendientes hasta el pr\xF3ximo env\xEDo"),
+              1);
+    for (const int id : {30, 31, 92, 93, 94}) {
+        EXPECT_EQ(estado(id).cufe, "") << id;
+    }
+    std::vector<std::string> otros = otros_.facturas;
+    std::sort(otros.begin(), otros.end());
+    EXPECT_EQ(otros, (std::vector<std::string>{"FE101", "FE102", "FE103"}));
+
+    enviar(31, 30);
+    EXPECT_EQ(llamadas().size(), 6u);
+}
+
+// SIGTERM (the service stopping) during a call that hangs: the call is waited for TiempoHKAParada
+// at most, not TiempoHKA, then cut; the invoice stays pending, said so, and no other is started.
+TEST_F(CanalHkaPrueba, AStopDuringAHungCallWaitsTheGraceOnly) {
+    ajustes(FE_SIMULADOR_HKA, 60, 1);
+    control("escenario=cuelga\n");
+
+    const auto inicio = std::chrono::steady_clock::now();
+    enviar(31, 30, [this](Envio& envio) {
+        EXPECT_TRUE(esperar_llamadas("EnviarCustom", 1, std::chrono::seconds(30)));
+        envio.pedir_parada();
+    });
+    const auto duracion = std::chrono::steady_clock::now() - inicio;
+
+    EXPECT_LT(duracion, std::chrono::seconds(15));
+    ASSERT_EQ(llamadas().size(), 1u);
+    const std::string factura = llamadas()[0].textos[15] == "HK501.txt" ? "HK501" : "HK0001001";
+    EXPECT_EQ(errores(),
+              std::vector<std::string>{
+                  kError + factura + ": el programa se detiene: la llamada a EnviarCustom del " +
+                  "componente HKA (" + FE_SIMULADOR_HKA +
+                  ") se cort\xF3 tras esperarla 1 segundos (valor TiempoHKAParada del registro) "
+                  "y pudo haber llegado al proveedor; la factura queda pendiente"});
+    EXPECT_EQ(estado(30).cufe, "");
+    EXPECT_EQ(estado(31).cufe, "");
+}
 
 TEST_F(CanalHkaPrueba, AnEmptyLibrarySettingCreatesNoWorkingFolder) {
     ajustes("", 20);

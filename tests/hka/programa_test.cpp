@@ -1,10 +1,14 @@
 // The real envio-fe program, started unattended as the ERP starts it, sends the day's HKA invoice
-// through the simulator library and stores its CUFE.
+// through the simulator library and stores its CUFE; stopped or killed while the library hangs,
+// it waits the stop's grace only and leaves no helper behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
@@ -82,8 +86,10 @@ TEST(ProgramaHka, WithTheAttachmentKeysTheInvoiceGoesWithItsRepresentationAndIts
     fs::create_directories(dir / "grabacion");
     prueba::crear_bases(dir.ruta());
     fs::create_directories(dir / "erp" / "Facturacion");
-    const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string(),
-                                          {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}});
+    // Today's invoices only (DiasPendientes 0): HK 501.
+    const prueba::RegistroPrueba registro(
+        dir / "registro.ini", (dir / "erp").string(),
+        {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}, {"DiasPendientes", "0"}});
     db::Conexion base;
     base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
     base.parametro("User_Name", "SYSDBA");
@@ -134,6 +140,118 @@ TEST(ProgramaHka, WithTheAttachmentKeysTheInvoiceGoesWithItsRepresentationAndIts
     EXPECT_FALSE(fs::exists(dir / "bin/ERRORESREMESA.TXT"))
         << prueba::leer_archivo(dir / "bin/ERRORESREMESA.TXT");
 }
+
+// The helpers started from this program file that are still alive (a process that ended has no
+// program file any more).
+std::vector<pid_t> auxiliares(const fs::path& programa) {
+    std::vector<pid_t> r;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string nombre = e.path().filename().string();
+        std::error_code ec;
+        if (nombre.find_first_not_of("0123456789") == std::string::npos &&
+            fs::read_symlink(e.path() / "exe", ec) == programa && !ec) {
+            r.push_back(static_cast<pid_t>(std::stol(nombre)));
+        }
+    }
+    return r;
+}
+
+// The helpers still alive after the time; none are left running once it returns.
+std::vector<pid_t> auxiliares_tras(const fs::path& programa, std::chrono::seconds plazo) {
+    const auto limite = std::chrono::steady_clock::now() + plazo;
+    std::vector<pid_t> vivos = auxiliares(programa);
+    while (!vivos.empty() && std::chrono::steady_clock::now() < limite) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        vivos = auxiliares(programa);
+    }
+    for (const pid_t pid : vivos) {
+        ::kill(pid, SIGKILL);
+    }
+    return vivos;
+}
+
+// The program is stopped or killed while the library hangs in HK 501's EnviarCustom (TiempoHKA
+// two minutes).
+struct CasoParada {
+    const char* nombre;
+    const char* tiempo_parada;  // TiempoHKAParada
+    std::vector<int> senales;   // sent one after the other
+    int estado;                 // the exit status; -1: ended by the signal
+    bool cortada;               // the call was cut at the grace: the error line says so
+};
+
+void PrintTo(const CasoParada& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class ParadaHka : public ::testing::TestWithParam<CasoParada> {};
+
+TEST_P(ParadaHka, EndsWithinTheGraceAndLeavesNoHelper) {
+    const CasoParada& c = GetParam();
+    prueba::CarpetaTemporal dir("fe-programa-hka-parada");
+    fs::create_directories(dir / "bin");
+    fs::copy_file(FE_ENVIO_FE, dir / "bin/envio-fe");
+    fs::copy_file(FE_AUXILIAR_HKA, dir / "bin/envio-fe-hka");
+    fs::create_directories(dir / "grabacion");
+    prueba::escribir_archivo(dir / "control.txt", "escenario=cuelga\n");
+    prueba::crear_bases(dir.ruta());
+    fs::create_directories(dir / "erp" / "Facturacion");
+    const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string(),
+                                          {{"LibreriaHKA", FE_SIMULADOR_HKA},
+                                           {"TiempoHKA", "120"},
+                                           {"TiempoHKAParada", c.tiempo_parada}});
+    prueba::ProgramaEnMarcha programa(
+        dir / "bin/envio-fe",
+        {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
+        {{"QT_QPA_PLATFORM", "offscreen"},
+         {"ORDAL_REGISTRO", (dir / "registro.ini").string()},
+         {"HKA_SIM_GRABACION", (dir / "grabacion").string()},
+         {"HKA_SIM_CONTROL", (dir / "control.txt").string()}},
+        dir.ruta());
+    const fs::path llamada = dir / "grabacion" / "llamada-000001-EnviarCustom.txt";
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(llamada) && !programa.termino() &&
+           std::chrono::steady_clock::now() < limite) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::exists(llamada)) << "the library was not called";
+    ASSERT_EQ(auxiliares(dir / "bin/envio-fe-hka").size(), 1u);
+
+    const auto inicio = std::chrono::steady_clock::now();
+    for (const int senal : c.senales) {
+        programa.senal(senal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const prueba::Resultado r = programa.esperar(std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
+    EXPECT_EQ(r.estado, c.estado) << r.error;
+    EXPECT_EQ(auxiliares_tras(dir / "bin/envio-fe-hka", std::chrono::seconds(10)),
+              std::vector<pid_t>{})
+        << "a helper outlived the program";
+
+    const std::string errores = fs::exists(dir / "bin/ERRORESREMESA.TXT")
+                                    ? prueba::leer_archivo(dir / "bin/ERRORESREMESA.TXT")
+                                    : "";
+    EXPECT_EQ(errores.find("se cort\xF3 tras esperarla") != std::string::npos, c.cortada)
+        << errores;
+    db::Conexion base;
+    base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
+    base.parametro("User_Name", "SYSDBA");
+    db::ResultSet fila;
+    fila.abrir(base, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 30");
+    EXPECT_EQ(fila.campo(0).texto(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ParadaHka,
+    ::testing::Values(
+        // SIGTERM, as systemd stops the service: the call is cut at the grace, the invoice
+        // stays pending with an error line, and the run ends (status 3: an invoice failed).
+        CasoParada{"UnSigterm", "1", {SIGTERM}, 3, true},
+        // A second SIGTERM ends the program at once; kill -9 ends it without a word.
+        CasoParada{"DosSigterm", "60", {SIGTERM, SIGTERM}, 128 + SIGTERM, false},
+        CasoParada{"Kill", "60", {SIGKILL}, -1, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
 }  // namespace fe

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "services/db/resultset.h"
 #include "services/rutas.h"
@@ -63,10 +64,11 @@ CanalHkaPrueba::~CanalHkaPrueba() {
     }
 }
 
-void CanalHkaPrueba::ajustes(const std::string& libreria, int tiempo) {
+void CanalHkaPrueba::ajustes(const std::string& libreria, int tiempo, int tiempo_parada) {
     Ajustes a;
     a.libreria_hka = libreria;
     a.tiempo_hka = tiempo;
+    a.tiempo_hka_parada = tiempo_parada;
     fdm_.reset();
     fdm_ = std::make_unique<Tfdm>(ui_, a, reloj_);
     fdm_->Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());
@@ -91,7 +93,8 @@ void CanalHkaPrueba::configurar(const std::string& propiedad, const std::string&
     fdm_->cargue_configuracion();
 }
 
-void CanalHkaPrueba::enviar(int desde_id, int hasta_id) {
+void CanalHkaPrueba::enviar(int desde_id, int hasta_id,
+                            const std::function<void(Envio&)>& durante) {
     const auto fecha = [this](int id) {
         db::ResultSet r;
         r.abrir(fdm_->Norvia, "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?",
@@ -100,7 +103,69 @@ void CanalHkaPrueba::enviar(int desde_id, int hasta_id) {
     };
     fe::prueba::TemporizadorNulo Timer1;
     Envio envio(*fdm_, campos_, ui_, Timer1, Canales{&canal_, &otros_, nullptr, nullptr});
-    envio.SpeedButton3Click(DatosEnvio{fecha(desde_id), fecha(hasta_id), usuario_});
+    const DatosEnvio datos{fecha(desde_id), fecha(hasta_id), usuario_};
+    std::thread beside;
+    if (durante) {
+        beside = std::thread([&] { durante(envio); });
+    }
+    envio.SpeedButton3Click(datos);
+    if (beside.joinable()) {
+        beside.join();
+    }
+}
+
+void CanalHkaPrueba::copiar_501(int fact_id, const std::string& numero) {
+    // Every column as it is but the invoice's id and number.
+    for (const std::string tabla : {"FACTURAS", "FACTURAS_DETALLE"}) {
+        db::ResultSet filas;
+        filas.abrir(fdm_->Norvia, "SELECT * FROM " + tabla + " WHERE FACT_ID = 30");
+        std::string columnas;
+        std::string marcas;
+        for (const auto& c : filas.columnas()) {
+            columnas += (columnas.empty() ? "" : ", ") + c.nombre;
+            marcas += marcas.empty() ? "?" : ", ?";
+        }
+        for (filas.primero(); !filas.fin(); filas.siguiente()) {
+            db::Parametros valores;
+            for (std::size_t i = 0; i < filas.columnas().size(); ++i) {
+                const std::string& nombre = filas.columnas()[i].nombre;
+                valores.push_back(nombre == "FACT_ID"       ? db::entero(fact_id)
+                                  : nombre == "FACT_NUMERO" ? db::texto(numero)
+                                                            : filas.campo(i).valor());
+            }
+            fdm_->Norvia.ejecutar(
+                "INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + marcas + ")", valores);
+        }
+    }
+}
+
+bool CanalHkaPrueba::esperar_llamadas(const std::string& funcion, std::size_t cuantas,
+                                      std::chrono::seconds plazo) const {
+    const auto limite = std::chrono::steady_clock::now() + plazo;
+    for (;;) {
+        std::size_t hechas = 0;
+        for (const auto& e : fs::directory_iterator(dir_ / "grabacion")) {
+            const std::string nombre = e.path().filename().string();
+            hechas += nombre.starts_with("llamada-") && nombre.ends_with("-" + funcion + ".txt");
+        }
+        if (hechas >= cuantas) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > limite) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::vector<std::string> CanalHkaPrueba::mensajes() const {
+    std::vector<std::string> r;
+    for (const std::string& e : ui_.eventos) {
+        if (e.rfind("status:", 0) == 0) {
+            r.push_back(e.substr(7));
+        }
+    }
+    return r;
 }
 
 EstadoFactura CanalHkaPrueba::estado(int fact_id) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,8 +59,9 @@ protected:
     CanalHkaPrueba();
     ~CanalHkaPrueba() override;
 
-    // Rebuilds the data module with other program settings (LibreriaHKA, TiempoHKA).
-    void ajustes(const std::string& libreria, int tiempo);
+    // Rebuilds the data module with other program settings (LibreriaHKA, TiempoHKA,
+    // TiempoHKAParada).
+    void ajustes(const std::string& libreria, int tiempo, int tiempo_parada = 10);
     // Rewrites the simulator's control file (see tools/hka/simulador/control.h).
     void control(const std::string& lineas);
     void ejecutar(const std::string& sql, const db::Parametros& parametros);
@@ -66,9 +69,19 @@ protected:
 
     // A send run over the dates of the two invoices (inclusive). HK 501 (id 30) is the only HKA
     // invoice of its day, HK 0001001 (id 31) the only one of the day before.
-    void enviar(int desde_id, int hasta_id);
+    // `durante`, when given, runs on a thread of its own beside the run (to ask it to stop), and
+    // has ended before the run is gone.
+    void enviar(int desde_id, int hasta_id, const std::function<void(Envio&)>& durante = nullptr);
     void enviar_501() { enviar(30, 30); }
     void enviar_1001() { enviar(31, 31); }
+    // Another pending HKA invoice like HK 501, same day and lines, with its own id and number.
+    void copiar_501(int fact_id, const std::string& numero);
+    // Waits until the simulator has recorded that many calls of the function; false after the
+    // time.
+    bool esperar_llamadas(const std::string& funcion, std::size_t cuantas,
+                          std::chrono::seconds plazo) const;
+    // The texts the run showed on the status line (its messages), in order.
+    std::vector<std::string> mensajes() const;
 
     EstadoFactura estado(int fact_id);
     // The simulator's calls, in order.
@@ -80,6 +93,9 @@ protected:
 
     // This test's per-user folder of a seller code (1: HK 501, 2: HK 0001001).
     std::filesystem::path carpeta_usuario(const std::string& vendedor) const;
+    // The installation folder (where the run keeps its CUFE journal), made by the tests that
+    // need it.
+    std::filesystem::path instalacion() const { return dir_ / "erp"; }
 
     fe::prueba::CarpetaTemporal dir_{"fe-hka"};
     fe::prueba::RegistroPrueba registro_;

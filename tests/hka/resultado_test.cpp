@@ -116,6 +116,55 @@ INSTANTIATE_TEST_SUITE_P(
                           "|2024-05-06_13:14:15_678|Procesado_correctamente_|||||FVHK501"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+// The component repeats the company user and password in its answer: no line the channel writes
+// shows them, whether the answer is the invoice's or an attachment's, nor what the replacement
+// of blanks and full stops made of them.
+struct CasoEco {
+    const char* nombre;
+    const char* control;
+    const char* clave;
+    const char* clave_en_linea;  // as the line written shows it before it is hidden
+    const char* oculta;          // what the line shows instead
+};
+
+void PrintTo(const CasoEco& c, std::ostream* os) {
+    *os << c.nombre;
+}
+
+class Eco : public CanalHkaPrueba, public ::testing::WithParamInterface<CasoEco> {};
+
+TEST_P(Eco, NoLineShowsTheCompanyUserOrPassword) {
+    const CasoEco& c = GetParam();
+    ejecutar("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = ? WHERE AUTO_ID = 1", {db::texto(c.clave)});
+    // A note follows the invoice: its answer is written too.
+    configurar("ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA", "SI");
+    configurar("ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA ELECTRONICA", "SI");
+    control(c.control);
+
+    enviar_501();
+
+    const std::vector<std::string> lineas = errores();
+    ASSERT_FALSE(lineas.empty());
+    bool oculta = false;
+    for (const std::string& l : lineas) {
+        EXPECT_EQ(l.find("hka-empresa"), std::string::npos) << l;
+        EXPECT_EQ(l.find(c.clave), std::string::npos) << l;
+        EXPECT_EQ(l.find(c.clave_en_linea), std::string::npos) << l;
+        oculta = oculta || l.find(c.oculta) != std::string::npos;
+    }
+    EXPECT_TRUE(oculta) << lineas.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Eco,
+                         ::testing::Values(CasoEco{"Factura", "escenario=eco\n", "hka-clave",
+                                                   "hka-clave", "usuario_****_clave_****"},
+                                           CasoEco{"FacturaClaveConPuntosYBlancos",
+                                                   "escenario=eco\n", "hka.clave 9", "hka_clave_9",
+                                                   "usuario_****_clave_****"},
+                                           CasoEco{"Adjunto", "adjunto=eco\n", "hka-clave",
+                                                   "hka-clave", "usuario **** clave ****"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(CanalHkaPrueba, TheSimulatorsCufeIsStoredForEachInvoice) {
     enviar(31, 30);
 

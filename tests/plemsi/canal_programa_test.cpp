@@ -2,6 +2,8 @@
 // invoices to the provider simulator without a display.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
 #include "tests/plemsi/canal_prueba.h"
@@ -68,8 +70,14 @@ TEST(PlemsiPrograma, TheUnattendedRunSendsThePlemsiInvoicesWithTheBearerToken) {
     for (const std::string& salida : {r.salida, r.error, log}) {
         EXPECT_EQ(salida.find(kToken), std::string::npos) << salida;
     }
-    EXPECT_FALSE(fs::exists(dir / "erp" / "ERRORESFE.TXT"))
-        << fe::prueba::leer_archivo(dir / "erp" / "ERRORESFE.TXT");
+    // No message about an invoice: the log holds at most the unattended run's warnings about
+    // authorizations running out (the fixture's expire within weeks of its dates).
+    const fs::path log_fe = dir / "erp" / "ERRORESFE.TXT";
+    const std::string mensajes = fs::exists(log_fe) ? fe::prueba::leer_archivo(log_fe) : "";
+    std::istringstream lineas(mensajes);
+    for (std::string linea; std::getline(lineas, linea);) {
+        EXPECT_NE(linea.find(",Autorizaci\xF3n "), std::string::npos) << linea;
+    }
 }
 
 }  // namespace

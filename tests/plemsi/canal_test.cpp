@@ -107,8 +107,16 @@ const Escenario kEscenarios[] = {
      .control = "escenario=rechazo\n",
      .mensaje = "PL3001: {\"success\":false,\"message\":\"Documento rechazado por la DIAN\","
                 "\"errors\":{\"FAU04\":[\"Total no cuadra\"]}}"},
-    {.nombre = "SuccessWithoutCude", .control = "escenario=sin-cufe\n"},
-    {.nombre = "SuccessWithAnEmptyCude", .control = "escenario=cude-vacio\n"},
+    // A success without its code: the invoice is named, not passed over in silence.
+    {.nombre = "SuccessWithoutCude",
+     .control = "escenario=sin-cufe\n",
+     .mensaje = "PL3001: respuesta del proveedor sin estado del proceso; la factura queda "
+                "pendiente, respuesta: {\"success\":true,\"message\":\"Documento recibido\"}"},
+    {.nombre = "SuccessWithAnEmptyCude",
+     .control = "escenario=cude-vacio\n",
+     .mensaje = "PL3001: respuesta del proveedor sin estado del proceso; la factura queda "
+                "pendiente, respuesta: {\"success\":true,\"message\":\"Documento en "
+                "proceso\",\"cude\":\"\"}"},
     // The provider's message wins over the 502 text; its value runs up to the "]".
     {.nombre = "BadGatewayWithErrorMessage",
      .control = "escenario=estado-502-mensaje\n",
@@ -213,6 +221,8 @@ TEST_P(PlemsiEscenarios, ShowsTheMessageAndStoresOnlyAnAcceptedCode) {
     EXPECT_EQ(log.find("Enviar FACTURA PL3001\r\n"), 20u) << log;  // after the date and time
     EXPECT_EQ(log.find(kToken), std::string::npos) << log;
     EXPECT_EQ(errores_fe().find(kToken), std::string::npos);
+    // A message counts the invoice as refused (the exit status of an unattended run).
+    EXPECT_EQ(envio_.resumen().rechazadas, !e.mensaje.empty() && !e.guarda ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PlemsiEscenarios, ::testing::ValuesIn(kEscenarios),

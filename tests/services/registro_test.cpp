@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/ajustes.h"
 #include "services/diraplicacion.h"
@@ -153,6 +156,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
         EXPECT_EQ(a.regional.separador_miles, ',');
         EXPECT_EQ(a.certificados_ca, "");
         EXPECT_EQ(a.libreria_hka, "");
+        EXPECT_EQ(a.tiempo_hka, 300);
+        EXPECT_EQ(a.tiempo_hka_parada, 10);
         EXPECT_EQ(a.url_consulta_qr,
                   "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
     }
@@ -166,6 +171,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
                              {"PaginaCodigos", "WIN1252"},
                              {"CertificadosCA", "/etc/ssl/ca.pem"},
                              {"LibreriaHKA", "/opt/hka/libhka.so"},
+                             {"TiempoHKA", "120"},
+                             {"TiempoHKAParada", "5"},
                              {"UrlConsultaQR", "https://consulta.example/qr?clave="}});
     const Ajustes a = cargar_ajustes();
     EXPECT_EQ(a.host_factura1, "f1.example:8443");
@@ -176,6 +183,8 @@ TEST(Ajustes, ValoresDeLaClaveYPredeterminados) {
     EXPECT_EQ(a.regional.separador_miles, ' ');
     EXPECT_EQ(a.certificados_ca, "/etc/ssl/ca.pem");
     EXPECT_EQ(a.libreria_hka, "/opt/hka/libhka.so");
+    EXPECT_EQ(a.tiempo_hka, 120);
+    EXPECT_EQ(a.tiempo_hka_parada, 5);
     EXPECT_EQ(a.url_consulta_qr, "https://consulta.example/qr?clave=");
 }
 
@@ -192,6 +201,41 @@ TEST(Ajustes, FormatoOSeparadorVacioConservaElPredeterminado) {
     EXPECT_EQ(a.regional.separador_miles, ',');
     EXPECT_EQ(a.url_consulta_qr,
               "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
+}
+
+// The unattended range: a value that is no number of days keeps the default, one past the
+// longest is cut, and either is said.
+TEST(Ajustes, DiasPendientesRefusedOrCutSayWhy) {
+    struct Caso {
+        std::optional<std::string> valor;
+        int dias;
+        std::string aviso;
+    };
+    const Caso casos[] = {
+        {std::nullopt, 1, ""},
+        {"0", 0, ""},
+        {"7", 7, ""},
+        {"31", 31, ""},
+        {"32", 31, "DiasPendientes=32 es demasiado; se usa 31"},
+        {"99999999999999999999", 31, "DiasPendientes=99999999999999999999 es demasiado; se usa 31"},
+        {"-1", 1, "DiasPendientes=-1 no es un n\u00famero de d\u00edas; se usa 1"},
+        {"dos", 1, "DiasPendientes=dos no es un n\u00famero de d\u00edas; se usa 1"},
+        {"", 1, "DiasPendientes= no es un n\u00famero de d\u00edas; se usa 1"},
+        {"3 ", 3, ""},  // the registry drops the blanks around a value
+    };
+    CarpetaTemporal dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.value_or("(none)"));
+        std::map<std::string, std::string> valores{{"HostFactura1", "x"}};
+        if (c.valor) {
+            valores["DiasPendientes"] = *c.valor;
+        }
+        RegistroPrueba registro(dir / "r.ini", "/srv/erp", valores);
+        const Ajustes a = cargar_ajustes();
+        EXPECT_EQ(a.dias_pendientes, c.dias);
+        EXPECT_EQ(a.avisos,
+                  c.aviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.aviso});
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,6 +181,62 @@ INSTANTIATE_TEST_SUITE_P(ConYSinClaves, RutasEnCarpetaGrande, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return i.param ? "ConClaves" : "SinClaves";
                          });
+
+// Counts the lookups that read a folder: the kernel notes each read of it (IN_ACCESS), and the
+// notes are taken after every lookup, since it merges notes that follow one another unread.
+class LecturasDeCarpeta {
+public:
+    explicit LecturasDeCarpeta(const fs::path& carpeta)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(fd_, carpeta.c_str(), IN_ACCESS | IN_ONLYDIR), 0);
+    }
+    ~LecturasDeCarpeta() { ::close(fd_); }
+    LecturasDeCarpeta(const LecturasDeCarpeta&) = delete;
+    LecturasDeCarpeta& operator=(const LecturasDeCarpeta&) = delete;
+
+    // Whether the folder was read since the last call.
+    bool leida() const {
+        alignas(struct inotify_event) char buf[4096];
+        bool alguna = false;
+        while (::read(fd_, buf, sizeof buf) > 0) {
+            alguna = true;
+        }
+        return alguna;
+    }
+
+private:
+    int fd_;
+};
+
+// The FACTURA1 document goes under "\facturacion\" while the folder is "Facturacion": the name
+// of the folder is found once, not by reading the installation folder again for every invoice.
+TEST_F(Rutas, UnaCarpetaEnOtraCajaNoSeLeeEnCadaBusqueda) {
+    for (int i = 0; i < 500; ++i) {
+        std::ofstream(dir_ / ("R" + std::to_string(i) + ".TXT")).put('x');
+    }
+    const LecturasDeCarpeta instalacion(dir_.ruta());
+    const LecturasDeCarpeta facturacion(dir_ / "Facturacion");
+    int lecturas = 0;
+    for (int i = 1; i <= 50; ++i) {
+        const std::string nombre = "FE" + std::to_string(i) + ".XML";
+        EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\" + nombre),
+                  dir_ / "Facturacion" / nombre);
+        lecturas += instalacion.leida() ? 1 : 0;
+        facturacion.leida();
+        // The document is written, as the channel writes it.
+        std::ofstream(dir_ / "Facturacion" / nombre).put('x');
+    }
+    EXPECT_LE(lecturas, 1);
+
+    // A folder that goes is not answered from what was kept, nor one that comes missed.
+    fs::rename(dir_ / "Facturacion", dir_ / "Otra");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\X.XML"), dir_ / "facturacion" / "X.XML");
+    fs::create_directory(dir_ / "FACTURACION");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\X.XML"), dir_ / "FACTURACION" / "X.XML");
+    fs::remove(dir_ / "FACTURACION");
+    EXPECT_EQ(resolver_ruta(base() + "\\facturacion\\X.XML"), dir_ / "facturacion" / "X.XML");
+    EXPECT_EQ(resolver_ruta(base() + "\\OTRA\\fe1.xml"), dir_ / "Otra" / "FE1.XML");
+}
 
 TEST_F(Rutas, LosArchivosDelPrograma) {
     const fs::path carpeta = dir_ / "Facturacion";

@@ -3,10 +3,15 @@
 //
 // Standard input: one request (channels/hka/protocolo.h), read to its end. Standard output: one
 // answer line. The exit status tells what happened (kSalida*); the component's own exit status
-// or signal comes through unchanged. Loads the library, enters the folder, calls.
+// or signal comes through unchanged. Loads the library, enters the folder, calls. It ends with
+// the program that started it.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <chrono>
@@ -75,6 +80,18 @@ int apartar_respuesta() {
     return respuesta >= 0 ? respuesta : STDOUT_FILENO;
 }
 
+// A component that hangs must not outlive the program waiting for it (killed with -9, or ended
+// by a second SIGTERM while it waits): the kernel kills this process when the thread that
+// started it ends. A program that ended before that was asked for shows as its end of the socket
+// closed (a hang-up), since nothing else holds it.
+bool ligar_al_programa() {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        return true;  // not on this system: the program's own limits still stop the call
+    }
+    pollfd socket{STDOUT_FILENO, 0, 0};
+    return ::poll(&socket, 1, 0) < 0 || (socket.revents & POLLHUP) == 0;
+}
+
 long long nanos(Reloj::duration d) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
 }
@@ -93,6 +110,9 @@ int llamar(void* funcion, const Peticion& p) {
 }  // namespace
 
 int main() {
+    if (!ligar_al_programa()) {
+        return fe::hka::kSalidaSinPrograma;
+    }
     const std::optional<std::string> entrada = leer_entrada();
     const std::optional<Peticion> peticion =
         entrada ? fe::hka::decodificar_peticion(*entrada) : std::nullopt;

@@ -14,12 +14,14 @@ namespace fe::hka_sim {
 //   cufe=TEXT               the CUFE to give instead of the computed one
 //   fecha=TEXT              the date and time to give instead of the current ones
 //   campo10=TEXT            field 10 of the result line instead of "FV" PREF NUM
-//   adjunto=NAME            the answer to EnviarArchivo: 200, 500, sin-archivo, aborta, cuelga
+//   adjunto=NAME            the answer to EnviarArchivo: 200, 500, eco (a refusal that repeats
+//                           the user and password given), sin-archivo, aborta, cuelga
 //   adjunto.KIND=NAME       the answer for one kind of attachment (position 8: 1 the graphic
 //                           representation, 2 a note file)
 // An EnviarArchivo whose file (position 10) cannot be read is answered "0|404|..." whatever the
 // scenario, as the real component cannot send it.
-// Answers of EnviarCustom: 200, 201 (date and time with a fraction), 400 (refused), otra-factura
+// Answers of EnviarCustom: 200, 201 (date and time with a fraction), 400 (refused), eco (refused,
+// repeating the user and password given), otra-factura
 // (an accepted line about another invoice), dos-lineas (two accepted lines for the invoice),
 // sin-archivo (no result file), aborta (abort()), cuelga (never returns), termina (exit(7)).
 // Blank lines and lines starting with "#" are ignored, as is a line without "=".

@@ -107,7 +107,11 @@ int enviar_factura(const std::vector<std::string>& a) {
     const std::string campo10 = control.campo10.value_or("FV" + factura);
 
     std::string contenido;
-    if (escenario == "400") {
+    if (escenario == "eco") {
+        // A refusal that repeats the company user and password it was given.
+        contenido = linea("401", factura, "", fecha,
+                          "Credenciales no validas: usuario " + a[1] + " clave " + a[2], campo10);
+    } else if (escenario == "400") {
         contenido =
             linea("400", factura, "", fecha,
                   "Documento rechazado. Regla FAK24: NIT del adquirente no v\xE1lido.", campo10);
@@ -154,7 +158,10 @@ int enviar_archivo(const std::vector<std::string>& a, int llamada) {
         return 0;
     }
     grabar_adjunto(llamada, *archivo);
-    if (escenario == "500") {
+    if (escenario == "eco") {
+        escribir("hkafact21fresult.txt",
+                 "0|401|Credenciales no validas: usuario " + a[1] + " clave " + a[2] + "\r\n");
+    } else if (escenario == "500") {
         escribir("hkafact21fresult.txt", "0|500|Error interno procesando el adjunto\r\n");
     } else if (escenario != "sin-archivo") {
         escribir("hkafact21fresult.txt", "0|200|Adjunto recibido\r\n");

@@ -1,0 +1,28 @@
+#include "channels/comun/parada.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace fe {
+
+Parada::Parada() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+Parada::~Parada() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void Parada::pedir() {
+    pedida_.store(true);
+    if (fd_ >= 0) {
+        // Never read back: the descriptor stays readable for every later wait.
+        const std::uint64_t uno = 1;
+        const ssize_t escrito = ::write(fd_, &uno, sizeof uno);
+        (void)escrito;
+    }
+}
+
+}  // namespace fe

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "channels/canal.h"
+
+namespace fe::hka {
+
+// The channel's lines in the run's error log (escribe_error) and its messages (mensaje_FE), with
+// the company user and password of the invoice's authorization hidden: the component may echo
+// them in the answers these lines quote.
+void error_hka(ContextoCanal& contexto, const std::string& texto);
+void mensaje_hka(ContextoCanal& contexto, const std::string& texto);
+
+}  // namespace fe::hka
