@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/bucle_esperas.h"
+#include "services/turno.h"
 
 namespace fe {
 namespace {
@@ -99,6 +100,37 @@ TEST(Tarea, SeveralWaitAtOnce) {
         bucle.girar(1s);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 600ms);
+}
+
+// Tasks that must not overlap take their turn in the order they asked, and one that waits for
+// its turn holds up nobody else.
+TEST(Turno, OneAtATimeInTheOrderAsked) {
+    BucleEsperas bucle;
+    Turno turno(bucle);
+    std::vector<std::string> registro;
+    int terminadas = 0;
+    auto trabajo = [](BucleEsperas& b, Turno& t, std::vector<std::string>& r,
+                      std::string nombre) -> Tarea<> {
+        const Turno::Tenencia tenencia = co_await t.tomar();
+        r.push_back(nombre + " empieza");
+        co_await Pausa{b, 20ms};
+        r.push_back(nombre + " termina");
+    };
+    for (const char* nombre : {"a", "b", "c"}) {
+        lanzar(trabajo(bucle, turno, registro, nombre), [&](std::exception_ptr) { ++terminadas; });
+    }
+    lanzar(
+        [](BucleEsperas& b, std::vector<std::string>& r) -> Tarea<> {
+            co_await Pausa{b, 1ms};
+            r.push_back("otra");
+        }(bucle, registro),
+        [&](std::exception_ptr) {});
+    while (terminadas < 3) {
+        bucle.girar(1s);
+    }
+    EXPECT_EQ(registro, (std::vector<std::string>{"a empieza", "otra", "a termina", "b empieza",
+                                                  "b termina", "c empieza", "c termina"}));
+    EXPECT_FALSE(turno.ocupado());
 }
 
 }  // namespace
