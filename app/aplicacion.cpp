@@ -22,10 +22,10 @@ Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, co
       reloj_(reloj != nullptr ? *reloj : reloj_propio_),
       fdm_(ui_, cargar_ajustes(), reloj_),
       fremesa_(fdm_, cuadros_, std::move(argumentos)),
-      http_(fremesa_.campos(), fdm_.ajustes(), cabeceras_programa(fdm_.ajustes())),
+      http_(esperas_, ajustes_http(fdm_.ajustes())),
       propios_(canales ? nullptr : std::make_unique<CanalesPrograma>(http_)),
       envio_(fdm_, fremesa_.campos(), fremesa_, fremesa_, canales ? *canales : propios_->canales(),
-             &http_.vigia),
+             &http_.vigia()),
       tras_envio_(fdm_, &notificador_) {
     ui_.destino(&fremesa_);
     fremesa_.usar_envio(&envio_);

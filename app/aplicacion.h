@@ -11,17 +11,18 @@
 #include "app/notificador_servicio.h"
 #include "app/ui_diferida.h"
 #include "channels/canal.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
 #include "run/tras_envio.h"
+#include "services/bucle_esperas.h"
 #include "services/dm.h"
 #include "services/reloj.h"
 
 namespace fe {
 
 // Everything the program is made of, created in the order the program needs: the boxes, the data
-// module fdm, the window fremesa, the two HTTPS clients, the channels and the send run. Needs a
-// QApplication.
+// module fdm, the window fremesa, the loop of waits and the HTTPS transport, the channels and the
+// send run. Needs a QApplication.
 class Aplicacion {
 public:
     // With the program's own channels.
@@ -48,7 +49,8 @@ private:
     const Reloj& reloj_;  // reloj_propio_ unless one was given
     Tfdm fdm_;
     Tfremesa fremesa_;
-    ClientesHttp http_;
+    BucleEsperas esperas_;
+    TransporteHttp http_;
     std::unique_ptr<CanalesPrograma> propios_;  // null when the channels were given
     Envio envio_;
     NotificadorServicio notificador_;

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "app/canales_programa.h"
 #include "bench/entorno_bench.h"
 #include "bench/medida_bench.h"
 #include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/dispapeles/documento.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 #include "services/db/resultset.h"
 
 namespace fe::bench {
@@ -58,8 +58,8 @@ void BM_EnvioDispapeles_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(41, 20001 + i, std::to_string(3001 + i), kDia, 2);
     }
-    ClientesHttp http(entorno.campos, entorno.fdm.ajustes(),
-                      cabeceras_programa(entorno.fdm.ajustes()));
+    BucleEsperas esperas;
+    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
     TemporizadorNulo Timer1;
     dispapeles::CanalDispapeles canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,

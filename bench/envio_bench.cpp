@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/canales_programa.h"
 #include "bench/entorno_bench.h"
 #include "bench/medida_bench.h"
 #include "channels/factura1/canal_factura1.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 
 namespace fe::bench {
 namespace {
@@ -40,8 +40,8 @@ void BM_EnvioFactura1_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(4, 10001 + i, std::to_string(1001 + i), kDia, 2);
     }
-    ClientesHttp http(entorno.campos, entorno.fdm.ajustes(),
-                      cabeceras_programa(entorno.fdm.ajustes()));
+    BucleEsperas esperas;
+    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
     TemporizadorNulo Timer1;
     factura1::CanalFactura1 canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,

@@ -36,12 +36,8 @@ void medir_documento(benchmark::State& state, const db::Conexion& base,
 }
 
 void medir_envio_rest(benchmark::State& state, const db::Conexion& base, const EnvioRest& e) {
-    const auto peticiones = [&e] {
-        return e.http.HttpRest1.peticiones() + e.http.HttpRest2.peticiones();
-    };
-    const auto nanos_https = [&e] {
-        return e.http.HttpRest1.nanos_en_peticiones() + e.http.HttpRest2.nanos_en_peticiones();
-    };
+    const auto peticiones = [&e] { return e.http.peticiones(); };
+    const auto nanos_https = [&e] { return e.http.nanos_en_peticiones(); };
     double total = 0;
     double bd = 0;
     double https = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/entorno_bench.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
 #include "services/db/conexion.h"
 #include "tests/http/simulador_prueba.h"
@@ -30,7 +30,7 @@ void medir_documento(benchmark::State& state, const db::Conexion& base,
 // A REST channel's send run of `facturas` invoices, repeated each iteration.
 struct EnvioRest {
     Envio& envio;
-    ClientesHttp& http;
+    TransporteHttp& http;
     DatosEnvio datos;
     int facturas;
     // Puts the invoices back to pending and starts a simulator that has accepted nothing yet.

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "app/canales_programa.h"
 #include "bench/entorno_bench.h"
 #include "bench/medida_bench.h"
 #include "channels/plemsi/canal_plemsi.h"
 #include "channels/plemsi/documento.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 #include "services/db/resultset.h"
 
 namespace fe::bench {
@@ -59,8 +59,8 @@ void BM_EnvioPlemsi_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(51, 10001 + i, std::to_string(1001 + i), kDiaEnvio, 3);
     }
-    ClientesHttp http(entorno.campos, entorno.fdm.ajustes(),
-                      cabeceras_programa(entorno.fdm.ajustes()));
+    BucleEsperas esperas;
+    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
     TemporizadorNulo Timer1;
     plemsi::CanalPlemsi canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "app/canales_programa.h"
 #include "bench/entorno_bench.h"
 #include "bench/medida_bench.h"
 #include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/factura1/canal_factura1.h"
 #include "channels/plemsi/canal_plemsi.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 #include "tests/http/simulador_prueba.h"
 
 namespace fe::bench {
@@ -62,8 +62,8 @@ struct CasoCanal {
 void medir(benchmark::State& state, const CasoCanal& c) {
     Entorno entorno;
     entorno.copiar_factura(c.origen, 30001, "1001", c.dia, 2);
-    ClientesHttp http(entorno.campos, entorno.fdm.ajustes(),
-                      cabeceras_programa(entorno.fdm.ajustes()));
+    BucleEsperas esperas;
+    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
     TemporizadorNulo Timer1;
     factura1::CanalFactura1 factura1(http);
     dispapeles::CanalDispapeles dispapeles(http);

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/canales_programa.h"
 #include "bench/contador_red.h"
 #include "bench/entorno_bench.h"
 #include "channels/dispapeles/canal_dispapeles.h"
 #include "channels/factura1/canal_factura1.h"
 #include "channels/plemsi/canal_plemsi.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 #include "services/db/resultset.h"
 #include "tests/app/servidor_firebird.h"
 #include "tests/http/simulador_prueba.h"
@@ -46,7 +46,7 @@ struct CanalBench {
     int primer_numero;  // inside the prefix's numbering authorization
     std::vector<std::string> opciones_simulador;
     const char* ruta;
-    std::function<std::unique_ptr<Canal>(ClientesHttp&)> crear;
+    std::function<std::unique_ptr<Canal>(TransporteHttp&)> crear;
     Canal* Canales::*puesto;
 };
 
@@ -78,8 +78,8 @@ Medida medir(Entorno& entorno, const CanalBench& datos) {
     base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
                   {db::texto(simulador.url(datos.ruta)), db::texto(datos.pref)});
 
-    ClientesHttp http(entorno.campos, entorno.fdm.ajustes(),
-                      cabeceras_programa(entorno.fdm.ajustes()));
+    BucleEsperas esperas;
+    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
     const std::unique_ptr<Canal> canal = datos.crear(http);
     Canales canales;
     canales.*datos.puesto = canal.get();
@@ -151,7 +151,7 @@ const CanalBench kFactura1{
     1001,
     {"--user", "factura1-usuario", "--password", "factura1-clave"},
     "/",
-    [](ClientesHttp& h) { return std::make_unique<factura1::CanalFactura1>(h); },
+    [](TransporteHttp& h) { return std::make_unique<factura1::CanalFactura1>(h); },
     &Canales::factura1};
 
 const CanalBench kDispapeles{
@@ -161,7 +161,7 @@ const CanalBench kDispapeles{
     3001,
     {"--user", "norvia_fe", "--password", "dispapeles-clave", "--token", "dispapeles-token"},
     "/DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json",
-    [](ClientesHttp& h) { return std::make_unique<dispapeles::CanalDispapeles>(h); },
+    [](TransporteHttp& h) { return std::make_unique<dispapeles::CanalDispapeles>(h); },
     &Canales::dispapeles};
 
 const CanalBench kPlemsi{"PL",
@@ -170,7 +170,7 @@ const CanalBench kPlemsi{"PL",
                          1001,
                          {"--token", "plemsi-token-api"},
                          "/api/ubl2.1/",
-                         [](ClientesHttp& h) { return std::make_unique<plemsi::CanalPlemsi>(h); },
+                         [](TransporteHttp& h) { return std::make_unique<plemsi::CanalPlemsi>(h); },
                          &Canales::plemsi};
 
 BENCHMARK_CAPTURE(BM_Servidor, Factura1_1000Facturas, kFactura1)

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "http/enmascarar.h"
+#include "http/respuesta_http.h"
 #include "http/texto_comas.h"
-#include "http/tsslhttprest.h"
 #include "services/logs.h"
 #include "services/rutas.h"
 #include "services/text/codigo.h"
@@ -54,21 +54,19 @@ void agregar_mensaje_log(std::string& log_rest, const std::string& texto) {
     log_rest += texto;
 }
 
-void agregar_fin_log(std::string& log_rest, const TSslHttpRest& cliente, int error) {
-    const int codigo = cliente.codigo_estado();
-    if ((error & 0xFFFF) != 0) {
-        log_rest += "\r\nRequest failed: Error: " + cliente.texto_error() + " - " +
-                    std::to_string(codigo) + " " + cliente.texto_estado();
+void agregar_fin_log(std::string& log_rest, const RespuestaHttp& r) {
+    if ((r.error & 0xFFFF) != 0) {
+        log_rest += "\r\nRequest failed: Error: " + r.fallo + " - " + std::to_string(r.codigo) +
+                    " " + r.texto_estado;
         return;
     }
-    log_rest += "\r\nRequest done, StatusCode " + std::to_string(codigo);
-    if (codigo != 401 && !es_textual(cliente.tipo_contenido_respuesta())) {
-        log_rest +=
-            "\r\n<Non-textual content received: " + cliente.tipo_contenido_respuesta() + ">";
+    log_rest += "\r\nRequest done, StatusCode " + std::to_string(r.codigo);
+    if (r.codigo != 401 && !es_textual(r.tipo_contenido)) {
+        log_rest += "\r\n<Non-textual content received: " + r.tipo_contenido + ">";
         return;
     }
     log_rest += "\r\n";
-    agregar_respuesta_log(log_rest, cliente.respuesta());
+    agregar_respuesta_log(log_rest, r.cuerpo);
 }
 
 void agregar_log_rest(const std::string& instalacion, std::string_view log_rest,

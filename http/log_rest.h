@@ -10,7 +10,7 @@
 
 namespace fe {
 
-class TSslHttpRest;
+struct RespuestaHttp;
 
 // What the events of a request add to the request-log entry `log_rest` (text in WIN1252).
 
@@ -27,13 +27,14 @@ inline constexpr std::size_t kMaximoRespuestaLog = std::size_t{64} * 1024;
 // answer may be as large as the client takes (about 100 MB); the log keeps what a reader needs.
 void agregar_respuesta_log(std::string& log_rest, std::string_view respuesta);
 
-// The end of the request: "Request failed: Error: ..." when error's low 16 bits are not 0;
+// The end of the request: "Request failed: Error: " and the cause, the status and its phrase when
+// the error's low 16 bits are not 0;
 // otherwise "Request done, StatusCode " and the status, then the answer text, or for an answer
 // whose content type names no text "<Non-textual content received: " type ">" (a 401 answer is
 // always shown). The answer is turned from UTF-8 into WIN1252 for the log; of a longer answer
 // the entry keeps the first kMaximoRespuestaLog bytes and then a line
 // "<Respuesta cortada: se omitieron N de M bytes>".
-void agregar_fin_log(std::string& log_rest, const TSslHttpRest& cliente, int error);
+void agregar_fin_log(std::string& log_rest, const RespuestaHttp& respuesta);
 
 // Appends the entry, its credentials masked, to instalacion "\Facturacion\LOGREST.TXT": the date,
 // ",", the time, ",", the text and CR LF. Nothing is written when the folder does not exist; the

@@ -5,7 +5,7 @@
 
 namespace fe {
 
-// The window's fields that the sign-in, the run, the channels and the HTTPS layer share. Owned by
+// The window's fields that the sign-in, the run and the channels share. Owned by
 // the window and passed by reference. Texts are in the code page WIN1252.
 struct CamposVentana {
     std::string usuario_actual;
@@ -20,13 +20,6 @@ struct CamposVentana {
     std::string dv_compania;
     std::string responsabilidades_rut;
     std::string matricula_mercantil;
-
-    // Exchange fields that the providers' header sets read. The body and the request-log entry
-    // of a request travel with the request itself (ClientesHttp::enviar).
-    std::string proveedor;
-    std::string operacion;
-    std::string token;
-    std::string token_api;
 };
 
 }  // namespace fe

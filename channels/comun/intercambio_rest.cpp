@@ -6,22 +6,22 @@
 
 namespace fe {
 
-IntercambioRest::IntercambioRest(ClientesHttp& clientes, Tfdm& fdm,
+IntercambioRest::IntercambioRest(TransporteHttp& transporte, Tfdm& fdm,
                                  std::vector<std::string> secretos)
-    : clientes_(clientes),
+    : transporte_(transporte),
       fdm_(fdm),
       instalacion_(fdm.diraplicacion()),
       secretos_(std::move(secretos)) {}
 
-Respuesta IntercambioRest::llamar(TSslHttpRest& cliente, const std::string& url,
-                                  const std::string& primera_linea, const std::string& cuerpo) {
-    const PeticionHecha hecha = clientes_.enviar(cliente, url, primera_linea, cuerpo);
+Respuesta IntercambioRest::llamar(PeticionHttp peticion) {
+    RespuestaHttp hecha = transporte_.enviar(std::move(peticion));
     // The entry hides what it holds itself (a password in its body, a token in its headers) and
     // also the exchange's credentials, which an answer may echo in a call that did not carry them.
-    agregar_log_rest(instalacion_, ocultar(hecha.log_rest), fdm_.ajustes().regional, fdm_.reloj());
-    // The answer is taken from the client and converted where it lies: an answer near the
-    // client's limit (about 100 MB) is held once.
-    Respuesta r{hecha.estado, cliente.tomar_respuesta(), cliente.texto_error()};
+    agregar_log_rest(instalacion_, ocultar(std::move(hecha.entrada_log)), fdm_.ajustes().regional,
+                     fdm_.reloj());
+    // The answer is moved on and converted where it lies: an answer near the transport's limit
+    // (about 100 MB) is held once.
+    Respuesta r{hecha.estado, std::move(hecha.cuerpo), std::move(hecha.fallo)};
     utf8_a_win1252_en_sitio(r.texto);
     return r;
 }

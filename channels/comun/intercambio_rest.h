@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "channels/comun/respuesta_rest.h"
-#include "http/clientes_http.h"
+#include "http/peticion_http.h"
+#include "http/transporte_http.h"
 #include "services/dm.h"
 
 namespace fe {
 
-// The exchange of one invoice with a REST provider. Each call posts its body, appends its entry
+// The exchange of one invoice with a REST provider. Each call sends its request, appends its entry
 // (credentials masked, the exchange's secrets hidden) to INSTALL "\Facturacion\LOGREST.TXT"
 // before the answer is read, and
 // returns the answer; each message goes through mensaje_FE with the invoice's secrets hidden,
@@ -17,10 +18,9 @@ namespace fe {
 class IntercambioRest {
 public:
     // secretos: the credentials of this exchange (a password, a token), which no message shows.
-    IntercambioRest(ClientesHttp& clientes, Tfdm& fdm, std::vector<std::string> secretos = {});
+    IntercambioRest(TransporteHttp& transporte, Tfdm& fdm, std::vector<std::string> secretos = {});
 
-    Respuesta llamar(TSslHttpRest& cliente, const std::string& url,
-                     const std::string& primera_linea, const std::string& cuerpo);
+    Respuesta llamar(PeticionHttp peticion);
 
     // A credential learned during the exchange (the sign-in token).
     void agregar_secreto(std::string secreto) { secretos_.push_back(std::move(secreto)); }
@@ -30,10 +30,8 @@ public:
     // The text with the exchange's secrets hidden, for an answer written to a file.
     std::string ocultar(std::string texto) const;
 
-    ClientesHttp& clientes() { return clientes_; }
-
 private:
-    ClientesHttp& clientes_;
+    TransporteHttp& transporte_;
     Tfdm& fdm_;
     std::string instalacion_;
     std::vector<std::string> secretos_;

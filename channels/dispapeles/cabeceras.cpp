@@ -16,14 +16,4 @@ std::vector<std::string> cabeceras_documento(const std::string& host, std::size_
             "Cache-Control: no-cache"};
 }
 
-CabecerasProveedor cabeceras(const Ajustes& ajustes) {
-    const std::string host = ajustes.host_dispapeles;
-    CabecerasProveedor c;
-    c.HttpRest1 = [host](const CamposVentana&, std::size_t longitud,
-                         std::vector<std::string>& lineas) {
-        lineas = cabeceras_documento(host, longitud);
-    };
-    return c;
-}
-
 }  // namespace fe::dispapeles

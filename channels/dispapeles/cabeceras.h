@@ -4,16 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "http/cabeceras_proveedor.h"
-#include "services/ajustes.h"
-
 namespace fe::dispapeles {
 
 // The DISPAPELES document request's header lines, request line first, exactly as they go on the
 // wire. longitud is the number of bytes of the body as sent (UTF-8).
 std::vector<std::string> cabeceras_documento(const std::string& host, std::size_t longitud);
-
-// The set, with the DISPAPELES host of the program's settings, for the clients' table.
-CabecerasProveedor cabeceras(const Ajustes& ajustes);
 
 }  // namespace fe::dispapeles

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/canal.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 
 namespace fe::dispapeles {
 
@@ -10,11 +10,11 @@ namespace fe::dispapeles {
 // number and stays pending; any other error ends the run.
 class CanalDispapeles : public Canal {
 public:
-    explicit CanalDispapeles(ClientesHttp& clientes) : clientes_(clientes) {}
+    explicit CanalDispapeles(TransporteHttp& transporte) : transporte_(transporte) {}
     void enviar(ContextoCanal& contexto) override;
 
 private:
-    ClientesHttp& clientes_;
+    TransporteHttp& transporte_;
 };
 
 }  // namespace fe::dispapeles

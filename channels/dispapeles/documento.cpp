@@ -5,7 +5,6 @@
 namespace fe::dispapeles {
 
 DocumentoDispapeles construir_documento(ContextoCanal& contexto) {
-    contexto.campos.proveedor = "DISPAPELES";
     Factura factura(contexto);
     Construccion c(factura);
 

@@ -5,7 +5,9 @@
 #include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/respuesta_rest.h"
+#include "channels/dispapeles/cabeceras.h"
 #include "channels/dispapeles/respuesta.h"
+#include "services/text/codigo.h"
 
 namespace fe::dispapeles {
 namespace {
@@ -22,17 +24,20 @@ void bloquear_punto_venta(ContextoCanal& contexto, long long puntovta) {
 
 }  // namespace
 
-void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                   const DocumentoDispapeles& documento) {
     const Autorizacion& a = contexto.autorizacion;
     if (a.AUTO_URL.empty()) {
         return;
     }
     // The credentials travel inside the document; a provider may echo them in an answer.
-    IntercambioRest rest(clientes, contexto.fdm, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
-    const Respuesta respuesta =
-        rest.llamar(clientes.HttpRest1, a.AUTO_URL,
-                    "Enviar FACTURA " + documento.pref + documento.numero, documento.cuerpo);
+    IntercambioRest rest(transporte, contexto.fdm, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
+    const Respuesta respuesta = rest.llamar(
+        PeticionHttp{.url = a.AUTO_URL,
+                     .cuerpo = documento.cuerpo,
+                     .cabeceras = cabeceras_documento(contexto.fdm.ajustes().host_dispapeles,
+                                                      largo_utf8(documento.cuerpo)),
+                     .primera_linea_log = "Enviar FACTURA " + documento.pref + documento.numero});
 
     if (!respuesta.aceptada()) {
         rest.mensaje(respuesta.fallo.empty()

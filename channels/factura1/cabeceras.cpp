@@ -4,14 +4,11 @@
 
 namespace fe::factura1 {
 
-std::vector<std::string> cabeceras_envio(const std::string& operacion, const std::string& host,
+std::vector<std::string> cabeceras_envio(Operacion operacion, const std::string& host,
                                          const std::string& token, std::size_t longitud) {
     std::vector<std::string> r;
-    if (operacion == "Envio") {
-        r.push_back("POST /v2/factura HTTP/1.1");
-    } else if (operacion == "Adjunto") {
-        r.push_back("POST /v2/archFACT HTTP/1.1");
-    }
+    r.push_back(operacion == Operacion::envio ? "POST /v2/factura HTTP/1.1"
+                                              : "POST /v2/archFACT HTTP/1.1");
     r.push_back("Host: " + host);
     r.push_back("Content-Type: application/json;charset=utf-8");
     r.push_back("authorization: " + token);
@@ -30,20 +27,6 @@ std::vector<std::string> cabeceras_autenticacion(const std::string& host, std::s
             linea_longitud(longitud),
             "Connection: Keep-Alive",
             "Cache-Control: no-cache"};
-}
-
-CabecerasProveedor cabeceras(const Ajustes& ajustes) {
-    const std::string host = ajustes.host_factura1;
-    CabecerasProveedor c;
-    c.HttpRest1 = [host](const CamposVentana& campos, std::size_t longitud,
-                         std::vector<std::string>& lineas) {
-        lineas = cabeceras_envio(campos.operacion, host, campos.token, longitud);
-    };
-    c.HttpRest2 = [host](const CamposVentana&, std::size_t longitud,
-                         std::vector<std::string>& lineas) {
-        lineas = cabeceras_autenticacion(host, longitud);
-    };
-    return c;
 }
 
 }  // namespace fe::factura1

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/canal.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 
 namespace fe::factura1 {
 
@@ -10,11 +10,11 @@ namespace fe::factura1 {
 // stays pending; any other error ends the run.
 class CanalFactura1 : public Canal {
 public:
-    explicit CanalFactura1(ClientesHttp& clientes) : clientes_(clientes) {}
+    explicit CanalFactura1(TransporteHttp& transporte) : transporte_(transporte) {}
     void enviar(ContextoCanal& contexto) override;
 
 private:
-    ClientesHttp& clientes_;
+    TransporteHttp& transporte_;
 };
 
 }  // namespace fe::factura1

@@ -21,7 +21,6 @@ void validar_prefijo(const std::string& pref, const std::string& numero) {
 }  // namespace
 
 DocumentoFactura1 construir_documento(ContextoCanal& contexto) {
-    contexto.campos.proveedor = "FACTURA1";
     Factura factura(contexto);
 
     DocumentoFactura1 documento;

@@ -9,6 +9,7 @@
 #include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/json.h"
+#include "channels/factura1/cabeceras.h"
 #include "services/archivos.h"
 #include "services/rutas.h"
 #include "services/text/base64.h"
@@ -23,16 +24,14 @@ namespace fs = std::filesystem;
 // The exchange of one invoice, step by step; each step says whether the next one is made.
 class Intercambio {
 public:
-    Intercambio(ContextoCanal& contexto, ClientesHttp& clientes, const DocumentoFactura1& documento)
+    Intercambio(ContextoCanal& contexto, TransporteHttp& transporte,
+                const DocumentoFactura1& documento)
         : c_(contexto),
-          campos_(contexto.campos),
           fdm_(contexto.fdm),
-          clientes_(clientes),
-          // The token of the window field may still be an earlier invoice's: hidden as well.
-          rest_(clientes, contexto.fdm,
-                {contexto.autorizacion.AUTO_TOKENPSW, contexto.campos.token}),
+          rest_(transporte, contexto.fdm, {contexto.autorizacion.AUTO_TOKENPSW}),
           documento_(documento),
           url_(contexto.autorizacion.AUTO_URL),
+          host_(contexto.fdm.ajustes().host_factura1),
           instalacion_(contexto.fdm.diraplicacion()) {}
 
     void ejecutar() {
@@ -66,17 +65,23 @@ public:
 
 private:
     bool autenticar() {
+        std::string cuerpo =
+            cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW);
+        std::vector<std::string> cabeceras = cabeceras_autenticacion(host_, largo_utf8(cuerpo));
         respuesta_ = rest_.llamar(
-            clientes_.HttpRest2, url_, "Autenticacion envio de FACTURA " + prefijo(),
-            cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW));
+            PeticionHttp{.perfil = Perfil::formulario,
+                         .url = url_,
+                         .cuerpo = std::move(cuerpo),
+                         .cabeceras = std::move(cabeceras),
+                         .primera_linea_log = "Autenticacion envio de FACTURA " + prefijo()});
         if (!respuesta_.aceptada()) {
             mensaje(": Error, respuesta:" + std::to_string(respuesta_.estado) + "-" +
                     no_aceptada());
             return false;
         }
-        campos_.token = token_autenticacion(respuesta_.texto);
-        rest_.agregar_secreto(campos_.token);
-        if (campos_.token.empty()) {
+        token_ = token_autenticacion(respuesta_.texto);
+        rest_.agregar_secreto(token_);
+        if (token_.empty()) {
             // Not quoted: the answer may carry a token under a key this reader does not know.
             mensaje(
                 ": respuesta de autenticaci\xF3n del proveedor sin token; la factura queda "
@@ -86,11 +91,23 @@ private:
         return true;
     }
 
+    // A request after the sign-in, with its token.
+    PeticionHttp peticion(Operacion operacion, std::string cuerpo,
+                          std::string primera_linea) const {
+        std::vector<std::string> cabeceras =
+            cabeceras_envio(operacion, host_, token_, largo_utf8(cuerpo));
+        return PeticionHttp{.url = url_,
+                            .cuerpo = std::move(cuerpo),
+                            .cabeceras = std::move(cabeceras),
+                            .primera_linea_log = std::move(primera_linea)};
+    }
+
     bool enviar_factura() {
-        campos_.operacion = "Envio";
-        respuesta_ = rest_.llamar(clientes_.HttpRest1, url_, "Envio de FACTURA " + prefijo(),
+        respuesta_ =
+            rest_.llamar(peticion(Operacion::envio,
                                   cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
-                                                 c_.autorizacion.AUTO_TOKENPSW, documento_.base64));
+                                                 c_.autorizacion.AUTO_TOKENPSW, documento_.base64),
+                                  "Envio de FACTURA " + prefijo()));
         if (!respuesta_.aceptada()) {
             mensaje(": " + no_aceptada());
             return false;
@@ -127,9 +144,9 @@ private:
         }
         const std::string contenido = base64(leer_archivo(archivo));
 
-        campos_.operacion = "Adjunto";
-        respuesta_ = rest_.llamar(clientes_.HttpRest1, url_, "Envio Adjunto " + prefijo(),
-                                  cuerpo_adjunto(contenido, *nombre, cufe));
+        respuesta_ =
+            rest_.llamar(peticion(Operacion::adjunto, cuerpo_adjunto(contenido, *nombre, cufe),
+                                  "Envio Adjunto " + prefijo()));
         if (!respuesta_.aceptada()) {
             mensaje(": " + no_aceptada());
             return;
@@ -160,24 +177,24 @@ private:
     }
 
     ContextoCanal& c_;
-    CamposVentana& campos_;
     Tfdm& fdm_;
-    ClientesHttp& clientes_;
     IntercambioRest rest_;
     const DocumentoFactura1& documento_;
     const std::string& url_;
+    const std::string host_;
     const std::string instalacion_;
+    std::string token_;
     Respuesta respuesta_;
 };
 
 }  // namespace
 
-void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                   const DocumentoFactura1& documento) {
     if (contexto.autorizacion.AUTO_URL.empty()) {
         return;
     }
-    Intercambio(contexto, clientes, documento).ejecutar();
+    Intercambio(contexto, transporte, documento).ejecutar();
 }
 
 std::string cuerpo_autenticacion(const std::string& usuario, const std::string& clave) {

@@ -5,7 +5,7 @@
 #include "channels/canal.h"
 #include "channels/factura1/documento.h"
 #include "channels/factura1/respuesta.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 
 namespace fe::factura1 {
 
@@ -14,7 +14,7 @@ namespace fe::factura1 {
 // the user picks as its attachment. Each call is logged in LOGREST.TXT; refusals and answer
 // errors are messages (mensaje_FE) and leave the invoice pending. Nothing is made when the
 // authorization has no service address. Database errors and an unreadable chosen PDF are thrown.
-void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                   const DocumentoFactura1& documento);
 
 // The request bodies, one line each, values escaped as JSON string contents (a no-op for ordinary

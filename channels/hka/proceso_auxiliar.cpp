@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <system_error>
-#include <vector>
 
 extern char** environ;
 
@@ -25,28 +23,7 @@ using Reloj = std::chrono::steady_clock;
 constexpr std::size_t kSalidaMax = std::size_t{64} * 1024;
 // Without a process descriptor the end of the child is looked for this often.
 constexpr std::chrono::milliseconds kSondeo{5};
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void cerrar() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
+constexpr std::size_t kTrozo = std::size_t{1} << 16;
 
 // What posix_spawn needs, released whatever happens.
 class Arranque {
@@ -93,41 +70,6 @@ private:
     posix_spawnattr_t atributos_;
 };
 
-// The helper's process, always reaped: one still running when it is given up (at the time limit,
-// or on an error here) is killed with its group.
-class Hijo {
-public:
-    explicit Hijo(pid_t pid) : pid_(pid) {}
-    ~Hijo() {
-        if (!recogido_) {
-            matar();
-        }
-    }
-    Hijo(const Hijo&) = delete;
-    Hijo& operator=(const Hijo&) = delete;
-
-    // Its wait status once it has ended.
-    std::optional<int> terminado() {
-        int estado = 0;
-        if (::waitpid(pid_, &estado, WNOHANG) != pid_) {
-            return std::nullopt;
-        }
-        recogido_ = true;
-        return estado;
-    }
-    void matar() {
-        ::kill(-pid_, SIGKILL);
-        int estado = 0;
-        while (::waitpid(pid_, &estado, 0) < 0 && errno == EINTR) {
-        }
-        recogido_ = true;
-    }
-
-private:
-    pid_t pid_;
-    bool recogido_ = false;
-};
-
 int abrir_pidfd(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -147,127 +89,224 @@ void anotar_fin(int estado, FinAuxiliar& fin) {
     }
 }
 
+}  // namespace
+
+ProcesoAuxiliar::ProcesoAuxiliar(BucleEsperas& bucle, const std::filesystem::path& programa,
+                                 std::string entrada, Reloj::time_point limite)
+    : bucle_(bucle), entrada_(std::move(entrada)), limite_(limite) {
+    iniciar(programa);
+}
+
+ProcesoAuxiliar::~ProcesoAuxiliar() {
+    if (pid_ > 0 && !recogido_) {
+        matar();
+    }
+    for (const auto& plazo : {plazo_, sondeo_, reanudar_}) {
+        if (plazo) {
+            bucle_.cancelar(*plazo);
+        }
+    }
+    for (const int fd : {nuestro_, proceso_}) {
+        if (fd >= 0) {
+            bucle_.dejar(fd);
+            ::close(fd);
+        }
+    }
+}
+
+void ProcesoAuxiliar::iniciar(const std::filesystem::path& programa) {
+    int par[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, par) != 0) {
+        throw std::system_error(errno, std::generic_category(), "socketpair");
+    }
+    nuestro_ = par[0];
+    int error = 0;
+    {
+        // The helper's end must block: it reads its request with plain reads.
+        ::fcntl(par[1], F_SETFL, ::fcntl(par[1], F_GETFL) & ~O_NONBLOCK);
+        Arranque arranque(par[1]);
+        error = arranque.iniciar(programa, pid_);
+        ::close(par[1]);
+    }
+    if (error != 0) {
+        pid_ = -1;
+        FinAuxiliar fin;
+        fin.tipo = FinAuxiliar::Tipo::no_iniciado;
+        fin.error = error;
+        terminar(std::move(fin));
+        return;
+    }
+    proceso_ = abrir_pidfd(pid_);
+    if (entrada_.empty()) {
+        ::shutdown(nuestro_, SHUT_WR);
+        escritura_cerrada_ = true;
+    }
+    vigilar_socket();
+    if (proceso_ >= 0) {
+        bucle_.vigilar(proceso_, POLLIN, [this](short) { al_proceso(); });
+    } else {
+        sondeo_ = bucle_.plazo(Reloj::now() + kSondeo, [this] {
+            sondeo_.reset();
+            al_proceso();
+        });
+    }
+    poner_limite(limite_);
+}
+
+void ProcesoAuxiliar::poner_limite(Reloj::time_point limite) {
+    if (plazo_) {
+        bucle_.cancelar(*plazo_);
+    }
+    limite_ = limite;
+    plazo_ = bucle_.plazo(limite_, [this] {
+        plazo_.reset();
+        matar();
+        FinAuxiliar fin;
+        fin.tipo = cortado_ ? FinAuxiliar::Tipo::cortado : FinAuxiliar::Tipo::tiempo_agotado;
+        terminar(std::move(fin));
+    });
+}
+
+void ProcesoAuxiliar::cortar(Reloj::duration gracia) {
+    if (fin_) {
+        return;
+    }
+    if (const Reloj::time_point corte = Reloj::now() + gracia; corte < limite_) {
+        cortado_ = true;
+        poner_limite(corte);
+    }
+}
+
+void ProcesoAuxiliar::vigilar_socket() {
+    short eventos = 0;
+    if (!fin_de_salida_) {
+        eventos |= POLLIN;
+    }
+    if (!escritura_cerrada_) {
+        eventos |= POLLOUT;
+    }
+    if (eventos == 0) {
+        bucle_.dejar(nuestro_);
+        return;
+    }
+    bucle_.vigilar(nuestro_, eventos, [this](short listos) { al_socket(listos); });
+}
+
 // Takes what is waiting on the socket without blocking; true at end of file.
-bool leer_disponible(int fd, std::string& salida) {
+bool ProcesoAuxiliar::leer_disponible() {
     char bloque[4096];
     for (;;) {
-        const ssize_t n = ::recv(fd, bloque, sizeof bloque, MSG_DONTWAIT);
+        const ssize_t n = ::recv(nuestro_, bloque, sizeof bloque, MSG_DONTWAIT);
         if (n == 0) {
             return true;
         }
         if (n < 0) {
             return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
         }
-        const std::size_t cabe = kSalidaMax - std::min(kSalidaMax, salida.size());
-        salida.append(bloque, std::min(cabe, static_cast<std::size_t>(n)));
+        const std::size_t cabe = kSalidaMax - std::min(kSalidaMax, salida_.size());
+        salida_.append(bloque, std::min(cabe, static_cast<std::size_t>(n)));
     }
 }
 
-}  // namespace
+void ProcesoAuxiliar::al_socket(short listos) {
+    if ((listos & (POLLIN | POLLHUP | POLLERR)) != 0 && !fin_de_salida_) {
+        fin_de_salida_ = leer_disponible();
+    }
+    if ((listos & (POLLOUT | POLLERR | POLLHUP)) != 0 && !escritura_cerrada_) {
+        const std::size_t trozo = std::min(entrada_.size() - enviado_, kTrozo);
+        const ssize_t n =
+            ::send(nuestro_, entrada_.data() + enviado_, trozo, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            enviado_ += static_cast<std::size_t>(n);
+            if (enviado_ == entrada_.size()) {
+                ::shutdown(nuestro_, SHUT_WR);
+                escritura_cerrada_ = true;
+            }
+        } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            // It stopped reading (it ended or closed its input): the rest is not needed.
+            escritura_cerrada_ = true;
+        }
+    }
+    vigilar_socket();
+}
+
+void ProcesoAuxiliar::al_proceso() {
+    int estado = 0;
+    if (::waitpid(pid_, &estado, WNOHANG) != pid_) {
+        if (proceso_ < 0) {
+            sondeo_ = bucle_.plazo(Reloj::now() + kSondeo, [this] {
+                sondeo_.reset();
+                al_proceso();
+            });
+        }
+        return;
+    }
+    recogido_ = true;
+    // Whatever it wrote before it ended is in the socket already; a process it left behind may
+    // hold the socket open, so end of file is not waited for.
+    if (!fin_de_salida_) {
+        leer_disponible();
+    }
+    FinAuxiliar fin;
+    anotar_fin(estado, fin);
+    terminar(std::move(fin));
+}
+
+void ProcesoAuxiliar::matar() {
+    if (pid_ <= 0 || recogido_) {
+        return;
+    }
+    ::kill(-pid_, SIGKILL);
+    int estado = 0;
+    while (::waitpid(pid_, &estado, 0) < 0 && errno == EINTR) {
+    }
+    recogido_ = true;
+}
+
+void ProcesoAuxiliar::terminar(FinAuxiliar fin) {
+    if (fin_) {
+        return;
+    }
+    fin.salida = std::move(salida_);
+    fin_ = std::move(fin);
+    for (auto* plazo : {&plazo_, &sondeo_}) {
+        if (*plazo) {
+            bucle_.cancelar(**plazo);
+            plazo->reset();
+        }
+    }
+    for (const int fd : {nuestro_, proceso_}) {
+        if (fd >= 0) {
+            bucle_.dejar(fd);
+        }
+    }
+    if (esperando_) {
+        // From a turn of its own: the task may end and free this object, which must not happen
+        // while one of its own callbacks is still running.
+        const std::coroutine_handle<> quien = esperando_;
+        esperando_ = {};
+        reanudar_ = bucle_.plazo(Reloj::now(), [quien] { quien.resume(); });
+    }
+}
 
 FinAuxiliar ejecutar_auxiliar(const std::filesystem::path& programa, std::string_view entrada,
                               Reloj::time_point limite, int parada, Reloj::duration gracia) {
-    int par[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) {
-        throw std::system_error(errno, std::generic_category(), "socketpair");
-    }
-    Descriptor nuestro(par[0]);
-    Descriptor suyo(par[1]);
-
-    FinAuxiliar fin;
-    pid_t pid = -1;
-    {
-        Arranque arranque(suyo.get());
-        const int error = arranque.iniciar(programa, pid);
-        suyo.cerrar();
-        if (error != 0) {
-            fin.tipo = FinAuxiliar::Tipo::no_iniciado;
-            fin.error = error;
-            return fin;
-        }
-    }
-    Hijo hijo(pid);
-    const Descriptor proceso(abrir_pidfd(pid));
-
-    std::size_t enviado = 0;
-    bool escritura_cerrada = false;
-    bool fin_de_salida = false;
-    bool parada_vista = false;
-    bool cortar = false;  // the limit is the grace after a stop request
-    for (;;) {
-        if (!escritura_cerrada && enviado == entrada.size()) {
-            ::shutdown(nuestro.get(), SHUT_WR);
-            escritura_cerrada = true;
-        }
-        if (const std::optional<int> estado = hijo.terminado()) {
-            // Whatever it wrote before it ended is in the socket already; a process it left
-            // behind may hold the socket open, so end of file is not waited for.
-            leer_disponible(nuestro.get(), fin.salida);
-            anotar_fin(*estado, fin);
-            return fin;
-        }
-        const Reloj::time_point ahora = Reloj::now();
-        if (ahora >= limite) {
-            hijo.matar();
-            fin.tipo = cortar ? FinAuxiliar::Tipo::cortado : FinAuxiliar::Tipo::tiempo_agotado;
-            return fin;
-        }
-
-        std::vector<pollfd> esperas;
-        short eventos = 0;
-        if (!fin_de_salida) {
-            eventos |= POLLIN;
-        }
-        if (!escritura_cerrada) {
-            eventos |= POLLOUT;
-        }
-        if (eventos != 0) {
-            esperas.push_back(pollfd{nuestro.get(), eventos, 0});
-        }
-        if (proceso.get() >= 0) {
-            esperas.push_back(pollfd{proceso.get(), POLLIN, 0});
-        }
+    BucleEsperas bucle;
+    ProcesoAuxiliar proceso(bucle, programa, std::string(entrada), limite);
+    if (parada >= 0) {
         // Woken by the stop request itself, not by asking for it now and then.
-        const std::size_t en_parada = esperas.size();
-        if (parada >= 0 && !parada_vista) {
-            esperas.push_back(pollfd{parada, POLLIN, 0});
-        }
-        // At most a minute at a time, so that a long TiempoHKA fits poll's milliseconds.
-        auto espera = std::min(std::chrono::ceil<std::chrono::milliseconds>(limite - ahora),
-                               std::chrono::milliseconds(60000));
-        if (proceso.get() < 0) {
-            espera = std::min(espera, kSondeo);
-        }
-        if (::poll(esperas.data(), esperas.size(), static_cast<int>(espera.count())) < 0 &&
-            errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), "poll");
-        }
-        if (en_parada < esperas.size() && (esperas[en_parada].revents & POLLIN) != 0) {
-            parada_vista = true;
-            if (const Reloj::time_point corte = Reloj::now() + gracia; corte < limite) {
-                limite = corte;
-                cortar = true;
-            }
-        }
-        if (eventos == 0) {
-            continue;
-        }
-        const short listos = esperas.front().revents;
-        if ((listos & (POLLIN | POLLHUP | POLLERR)) != 0 && !fin_de_salida) {
-            fin_de_salida = leer_disponible(nuestro.get(), fin.salida);
-        }
-        if ((listos & (POLLOUT | POLLERR | POLLHUP)) != 0 && !escritura_cerrada) {
-            const std::size_t trozo = std::min<std::size_t>(entrada.size() - enviado, 1 << 16);
-            const ssize_t n =
-                ::send(nuestro.get(), entrada.data() + enviado, trozo, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                enviado += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                // It stopped reading (it ended or closed its input): the rest is not needed.
-                escritura_cerrada = true;
-            }
-        }
+        bucle.vigilar(parada, POLLIN, [&bucle, &proceso, parada, gracia](short) {
+            bucle.dejar(parada);
+            proceso.cortar(gracia);
+        });
     }
+    while (!proceso.terminado()) {
+        bucle.girar(std::chrono::minutes(1));
+    }
+    if (parada >= 0) {
+        bucle.dejar(parada);
+    }
+    return proceso.await_resume();
 }
 
 }  // namespace fe::hka

@@ -8,7 +8,7 @@ namespace fe::plemsi {
 
 void CanalPlemsi::enviar(ContextoCanal& contexto) {
     if (const auto documento = documento_o_aviso(contexto, construir_documento)) {
-        intercambiar(contexto, clientes_, *documento);
+        intercambiar(contexto, transporte_, *documento);
     }
 }
 

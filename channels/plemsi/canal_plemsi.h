@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/canal.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 
 namespace fe::plemsi {
 
@@ -10,11 +10,11 @@ namespace fe::plemsi {
 // number and stays pending; any other error ends the run.
 class CanalPlemsi : public Canal {
 public:
-    explicit CanalPlemsi(ClientesHttp& clientes) : clientes_(clientes) {}
+    explicit CanalPlemsi(TransporteHttp& transporte) : transporte_(transporte) {}
     void enviar(ContextoCanal& contexto) override;
 
 private:
-    ClientesHttp& clientes_;
+    TransporteHttp& transporte_;
 };
 
 }  // namespace fe::plemsi

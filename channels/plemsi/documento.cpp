@@ -6,7 +6,6 @@
 namespace fe::plemsi {
 
 DocumentoPlemsi construir_documento(ContextoCanal& contexto) {
-    contexto.campos.proveedor = "PLEMSI";
     Factura factura(contexto);
     Construccion c(factura);
     escribir_encabezado(c);

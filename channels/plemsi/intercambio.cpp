@@ -4,19 +4,22 @@
 #include "channels/comun/codigo_valido.h"
 #include "channels/comun/guardar.h"
 #include "channels/comun/respuesta_rest.h"
+#include "channels/plemsi/cabeceras.h"
 
 namespace fe::plemsi {
 
-void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                   const DocumentoPlemsi& documento) {
     const Autorizacion& a = contexto.autorizacion;
-    contexto.campos.proveedor = "PLEMSI";
-    contexto.campos.token_api = a.AUTO_TOKENEMP;
-    IntercambioRest rest(clientes, contexto.fdm, {a.AUTO_TOKENEMP});
+    IntercambioRest rest(transporte, contexto.fdm, {a.AUTO_TOKENEMP});
     const std::string etiqueta = documento.pref + documento.numero;
 
-    const Respuesta respuesta = rest.llamar(clientes.HttpRest1, a.AUTO_URL + "billing/invoice",
-                                            "Enviar FACTURA " + etiqueta, documento.cuerpo);
+    const Respuesta respuesta =
+        rest.llamar(PeticionHttp{.url = a.AUTO_URL + "billing/invoice",
+                                 .cuerpo = documento.cuerpo,
+                                 .cabeceras = {linea_bearer(a.AUTO_TOKENEMP)},
+                                 .tras_lineas_propias = true,
+                                 .primera_linea_log = "Enviar FACTURA " + etiqueta});
     const AccionRespuesta accion = accion_respuesta(respuesta);
     if (accion.cude.empty() && !accion.mensaje) {
         // A success without its code: the invoice stays pending, and says so.

@@ -4,7 +4,7 @@
 #include "channels/comun/intercambio_rest.h"
 #include "channels/plemsi/documento.h"
 #include "channels/plemsi/respuesta.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 
 namespace fe::plemsi {
 
@@ -14,7 +14,7 @@ namespace fe::plemsi {
 // answer is read. An accepted invoice gets its code in FACT_CUFE and FACT_IMPLICA "N"; every
 // other outcome leaves it pending, with a message that begins with PREF and NUMERO. Database
 // errors are thrown.
-void intercambiar(ContextoCanal& contexto, ClientesHttp& clientes,
+void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                   const DocumentoPlemsi& documento);
 
 }  // namespace fe::plemsi

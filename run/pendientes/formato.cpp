@@ -56,20 +56,6 @@ std::string tabla(const std::vector<Fila>& filas, const std::vector<bool>& derec
     return r;
 }
 
-std::string celda_csv(const std::string& texto) {
-    if (texto.find_first_of(",\"\r\n") == std::string::npos) {
-        return texto;
-    }
-    std::string r = "\"";
-    for (const char c : texto) {
-        if (c == '"') {
-            r += '"';
-        }
-        r += c;
-    }
-    return r + "\"";
-}
-
 std::string csv(const std::vector<Fila>& filas) {
     std::string r;
     for (const Fila& f : filas) {
@@ -102,6 +88,50 @@ std::string numero_o_vacio(const std::optional<long long>& n) {
 }
 
 }  // namespace
+
+namespace {
+
+bool es_numero(const std::string& texto) {
+    std::size_t i = texto.starts_with('-') ? 1 : 0;
+    const std::size_t digitos = i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
+        ++i;
+    }
+    if (i == digitos) {
+        return false;
+    }
+    if (i < texto.size() && texto[i] == '.') {
+        const std::size_t decimales = ++i;
+        while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
+            ++i;
+        }
+        if (i == decimales) {
+            return false;
+        }
+    }
+    return i == texto.size();
+}
+
+}  // namespace
+
+std::string celda_csv(const std::string& texto) {
+    std::string celda = texto;
+    if (!celda.empty() && std::string_view("=+-@\t\r").find(celda.front()) != std::string::npos &&
+        !es_numero(celda)) {
+        celda.insert(celda.begin(), '\'');
+    }
+    if (celda.find_first_of(",\"\r\n") == std::string::npos) {
+        return celda;
+    }
+    std::string r = "\"";
+    for (const char c : celda) {
+        if (c == '"') {
+            r += '"';
+        }
+        r += c;
+    }
+    return r + "\"";
+}
 
 std::string texto_motivo(Motivo motivo) {
     switch (motivo) {

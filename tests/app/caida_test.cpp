@@ -11,8 +11,9 @@
 #include <chrono>
 
 #include "app/canales_programa.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 #include "services/text/codigo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
@@ -67,12 +68,11 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
     Reloj reloj;
     Tfdm fdm(ui, Ajustes{}, reloj);
     CamposVentana campos;
-    ClientesHttp http(campos, cabeceras_programa(fdm.ajustes()),
-                      con_tiempo(ajustes_HttpRest1(fdm.ajustes())),
-                      con_tiempo(ajustes_HttpRest2(fdm.ajustes())));
+    BucleEsperas esperas;
+    TransporteHttp http(esperas, con_tiempo(ajustes_http(fdm.ajustes())));
     CanalesPrograma canales(http);
     prueba::TemporizadorNulo Timer1;
-    Envio envio(fdm, campos, ui, Timer1, canales.canales(), &http.vigia);
+    Envio envio(fdm, campos, ui, Timer1, canales.canales(), &http.vigia());
     prueba::abrir_compania(fdm, dir.ruta());
     prueba::identidad_compania(campos);
 

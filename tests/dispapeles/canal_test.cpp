@@ -72,8 +72,8 @@ TEST_F(Canal, ARunSendsEveryPendingInvoiceStoresCufeAndDateAndLogsEachExchangeMa
         EXPECT_EQ(j["contrasenia"], kClaveCanal);
         EXPECT_EQ(j["token"], kTokenCanal);
     }
-    EXPECT_EQ(http_.HttpRest1.peticiones(), 3);
-    EXPECT_EQ(http_.HttpRest2.peticiones(), 0);
+    EXPECT_EQ(http_.peticiones(Perfil::json), 3);
+    EXPECT_EQ(http_.peticiones(Perfil::formulario), 0);
 
     const std::string log = log_rest();
     EXPECT_EQ(entradas_log(log), 3);
@@ -217,7 +217,7 @@ TEST_P(CanalEscenarios, LeavesTheMessageTheCufeTheDateAndTheBlockTheAnswerCallsF
     EXPECT_EQ(bloqueo(2), e.bloqueado ? "S" : "N");
     EXPECT_EQ(bloqueo(1), "N");
     EXPECT_EQ(entradas_log(log_rest()), e.peticiones);
-    EXPECT_EQ(http_.HttpRest1.peticiones(), e.peticiones);
+    EXPECT_EQ(http_.peticiones(Perfil::json), e.peticiones);
     // A message counts the invoice as refused (the exit status of an unattended run).
     EXPECT_EQ(envio_.resumen().rechazadas, e.mensaje && !e.guardado ? 1 : 0);
 }

@@ -521,7 +521,6 @@ TEST_P(DocumentoCompleto, EscribeCadaLineaDeLasTablasYEsJsonValido) {
     const CasoFactura& c = GetParam();
     const DocumentoDispapeles d = construir(c.fact_id, c.fact_trm);
 
-    EXPECT_EQ(campos_.proveedor, "DISPAPELES");
     EXPECT_EQ(d.pref, "DP");
     EXPECT_EQ(d.numero, c.numero);
     const std::vector<std::string> esperadas = win(*c.lineas);

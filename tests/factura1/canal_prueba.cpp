@@ -15,11 +15,12 @@ Ajustes ajustes_prueba() {
     return a;
 }
 
-// The program's clients, with a short time-out and a small answer limit so that those failures
+// The program's transport, with a short time-out and a small answer limit so that those failures
 // come fast in the tests.
-AjustesHttp ajustes_cliente(AjustesHttp a) {
+AjustesHttp ajustes_transporte(AjustesHttp a) {
     a.tiempo_max = std::chrono::seconds(kTiempoMaximo);
-    a.cuerpo_max = kCuerpoMaximo;
+    a.json.cuerpo_max = kCuerpoMaximo;
+    a.formulario.cuerpo_max = kCuerpoMaximo;
     return a;
 }
 
@@ -39,7 +40,7 @@ std::string miembro_json(const std::string& cuerpo, const std::string& nombre) {
 }
 
 CanalPrueba::CanalPrueba()
-    : EntornoCanal({"fe-canal", ajustes_prueba(), opciones_proveedor(), ajustes_cliente}),
+    : EntornoCanal({"fe-canal", ajustes_prueba(), opciones_proveedor(), ajustes_transporte}),
       canal_(http_),
       envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr}) {
     apuntar("FE", proveedor_.url("/"));

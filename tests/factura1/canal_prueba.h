@@ -21,7 +21,7 @@ using ProveedorPrueba = fe::prueba::ProveedorSimulado;
 inline constexpr const char* kUsuario = "factura1-usuario";
 inline constexpr const char* kClave = "factura1-clave";
 inline constexpr const char* kHost = "factura1.prueba.test";
-// The clients' time-out (seconds) and largest answer (bytes) in these tests.
+// The transport's time-out (seconds) and largest answer (bytes) in these tests.
 inline constexpr int kTiempoMaximo = 5;
 inline constexpr long long kCuerpoMaximo = 1000000;
 

@@ -59,9 +59,9 @@ TEST_F(Canal, ARunSendsEveryPendingInvoiceStoresItsCufeAndLogsEachExchangeMasked
     }
     EXPECT_EQ(tokens.size(), 5u);
     // What the benchmark counts: one request per call, and time inside them.
-    EXPECT_EQ(http_.HttpRest2.peticiones(), 5);
-    EXPECT_EQ(http_.HttpRest1.peticiones(), 5);
-    EXPECT_GT(http_.HttpRest1.nanos_en_peticiones(), 0);
+    EXPECT_EQ(http_.peticiones(Perfil::formulario), 5);
+    EXPECT_EQ(http_.peticiones(Perfil::json), 5);
+    EXPECT_GT(http_.nanos_en_peticiones(), 0);
     EXPECT_GT(fdm_.Norvia.nanos_en_base(), 0);
 
     const std::string log = archivo("LOGREST.TXT");

@@ -687,7 +687,6 @@ TEST_F(DocumentoCompleto, FacturaConTodasLasFuncionesEscribeCadaLineaDeLasTablas
     EXPECT_EQ(d.numero, "101");
     EXPECT_EQ(d.num, "101");
     EXPECT_EQ(d.archivo, carpeta_documentos() / "FE101.XML");
-    EXPECT_EQ(campos_.proveedor, "FACTURA1");
     const std::string contenido = fe::prueba::leer_archivo(d.archivo);
     comparar_lineas(contenido, kFactura101);
     EXPECT_EQ(decodificar_base64(d.base64), contenido);

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/canales_programa.h"
-#include "http/clientes_http.h"
+#include "channels/dispapeles/cabeceras.h"
+#include "channels/factura1/cabeceras.h"
+#include "channels/plemsi/cabeceras.h"
+#include "http/ajustes_http.h"
+#include "http/transporte_http.h"
 #include "services/ajustes.h"
-#include "services/campos_ventana.h"
+#include "services/bucle_esperas.h"
+#include "services/text/codigo.h"
 #include "tests/http/simulador_prueba.h"
 
 namespace fe::prueba {
@@ -17,42 +21,74 @@ namespace fe::prueba {
 inline constexpr const char* kHostFactura1 = "factura1.prueba.test";
 inline constexpr const char* kHostDispapeles = "dispapeles.prueba.test";
 
-// The program's settings for these tests: the two provider hosts and the test CA.
-inline Ajustes ajustes_prueba() {
+// The transport's settings for these tests: the test CA and a shorter time-out.
+inline AjustesHttp ajustes_transporte_prueba() {
     Ajustes a;
-    a.host_factura1 = kHostFactura1;
-    a.host_dispapeles = kHostDispapeles;
     a.certificados_ca = (carpeta_certificados() / "ca.pem").string();
-    return a;
+    AjustesHttp h = ajustes_http(a);
+    h.tiempo_max = std::chrono::seconds(10);
+    return h;
 }
 
-// The window fields and the two clients, against the shared simulator. A test may change
-// ajustes1/ajustes2 (time-out, largest answer, CA) and call crear_clientes() again.
+// The transport against the shared simulator, with the requests each provider's channel builds.
+// A test may change ajustes_transporte (time-out, largest answer, CA) and call
+// crear_transporte() again.
 class IntercambioPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         sim.control("acepta");
-        ajustes1.tiempo_max = std::chrono::seconds(10);
-        ajustes2.tiempo_max = std::chrono::seconds(10);
-        crear_clientes();
+        crear_transporte();
         antes_ = sim.peticiones().size();
     }
 
-    void crear_clientes() {
-        clientes =
-            std::make_unique<ClientesHttp>(campos, cabeceras_programa(ajustes), ajustes1, ajustes2);
+    void crear_transporte() {
+        transporte.reset();
+        transporte = std::make_unique<TransporteHttp>(bucle, ajustes_transporte);
     }
 
-    // Posts `cuerpo` through the client the way a channel does: log_rest holds the entry's first
-    // line and CR LF before, and the whole entry after.
-    int pedir(TSslHttpRest& cliente, const std::string& url) {
+    // Sends the request the way a channel does: log_rest holds the entry's first line and CR LF
+    // before, and the whole entry after; the answer stays in `ultima`.
+    int pedir(PeticionHttp peticion) {
         std::string primera = log_rest;
         if (primera.size() >= 2 && primera.compare(primera.size() - 2, 2, "\r\n") == 0) {
             primera.resize(primera.size() - 2);
         }
-        PeticionHecha hecha = clientes->enviar(cliente, url, primera, cuerpo);
-        log_rest = std::move(hecha.log_rest);
-        return hecha.estado;
+        peticion.primera_linea_log = std::move(primera);
+        ultima = transporte->enviar(std::move(peticion));
+        log_rest = ultima.entrada_log;
+        return ultima.estado;
+    }
+
+    // The requests with `cuerpo` as body, as each channel builds them.
+    PeticionHttp peticion_autenticacion(const std::string& url) const {
+        return PeticionHttp{
+            .perfil = Perfil::formulario,
+            .url = url,
+            .cuerpo = cuerpo,
+            .cabeceras = factura1::cabeceras_autenticacion(kHostFactura1, largo_utf8(cuerpo))};
+    }
+    PeticionHttp peticion_factura1(
+        const std::string& url, factura1::Operacion operacion = factura1::Operacion::envio) const {
+        return PeticionHttp{.url = url,
+                            .cuerpo = cuerpo,
+                            .cabeceras = factura1::cabeceras_envio(operacion, kHostFactura1, token,
+                                                                   largo_utf8(cuerpo))};
+    }
+    PeticionHttp peticion_dispapeles(const std::string& url) const {
+        return PeticionHttp{
+            .url = url,
+            .cuerpo = cuerpo,
+            .cabeceras = dispapeles::cabeceras_documento(kHostDispapeles, largo_utf8(cuerpo))};
+    }
+    PeticionHttp peticion_plemsi(const std::string& url) const {
+        return PeticionHttp{.url = url,
+                            .cuerpo = cuerpo,
+                            .cabeceras = {plemsi::linea_bearer(token_api)},
+                            .tras_lineas_propias = true};
+    }
+    // Only the lines the transport writes itself.
+    PeticionHttp peticion_propias(const std::string& url) const {
+        return PeticionHttp{.url = url, .cuerpo = cuerpo, .tras_lineas_propias = true};
     }
 
     // The requests the simulator received since the test began.
@@ -61,27 +97,27 @@ protected:
         return std::vector<std::string>(todas.begin() + static_cast<long>(antes_), todas.end());
     }
 
-    // Signs in to FACTURA1 with the simulator's credentials and leaves the token in campos.token.
+    // Signs in to FACTURA1 with the simulator's credentials and leaves the token in `token`.
     void autenticar() {
-        campos.proveedor = "FACTURA1";
         log_rest = "Autenticacion\r\n";
         cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
                  "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
-        ASSERT_EQ(pedir(clientes->HttpRest2, sim.url("/")), 200);
-        const std::string& r = clientes->HttpRest2.respuesta();
+        ASSERT_EQ(pedir(peticion_autenticacion(sim.url("/"))), 200);
+        const std::string& r = ultima.cuerpo;
         const auto p = r.find("\"token\" : \"");
         ASSERT_NE(p, std::string::npos) << r;
-        campos.token = r.substr(p + 11, r.find('"', p + 11) - (p + 11));
+        token = r.substr(p + 11, r.find('"', p + 11) - (p + 11));
     }
 
     SimuladorCompartido& sim = SimuladorCompartido::instancia();
-    CamposVentana campos;
-    std::string cuerpo;    // the body of the next request
-    std::string log_rest;  // the request-log entry
-    Ajustes ajustes = ajustes_prueba();
-    AjustesHttp ajustes1 = ajustes_HttpRest1(ajustes);
-    AjustesHttp ajustes2 = ajustes_HttpRest2(ajustes);
-    std::unique_ptr<ClientesHttp> clientes;
+    std::string cuerpo;                                   // the body of the next request
+    std::string log_rest;                                 // the request-log entry
+    std::string token;                                    // the FACTURA1 sign-in's token
+    std::string token_api = SimuladorCompartido::kToken;  // PLEMSI's bearer token
+    RespuestaHttp ultima;                                 // the answer of the last request
+    AjustesHttp ajustes_transporte = ajustes_transporte_prueba();
+    BucleEsperas bucle;
+    std::unique_ptr<TransporteHttp> transporte;
 
 private:
     std::size_t antes_ = 0;

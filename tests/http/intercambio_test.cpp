@@ -1,5 +1,5 @@
-// What goes on the wire: each provider's header set, byte for byte as the simulator received it,
-// the body in UTF-8, and what the events write into log_rest.
+// What goes on the wire: each provider's header lines, byte for byte as the simulator received
+// them, the body in UTF-8, and what the transport writes into the request-log entry.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@ const std::string kCuerpoAcentosUtf8 = "{\"nota\": \"Facturaci\xC3\xB3n a\xC3\xB
 
 constexpr const char* kAgente = "User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)";
 
+enum class Tipo { factura1_envio, factura1_adjunto, autenticacion, dispapeles, plemsi, propias };
+
 struct CasoCabeceras {
     std::string nombre;
-    std::string proveedor;
-    std::string operacion;
-    bool autenticacion;                  // through HttpRest2
-    std::string ruta;                    // path of the address given to RestRequest
+    Tipo tipo;
+    std::string ruta;                    // path of the request's address
     std::vector<std::string> esperadas;  // "{PORT}" stands for the simulator's port
 };
 
@@ -33,13 +33,30 @@ class CabecerasEnElCable : public IntercambioPrueba,
 
 TEST_P(CabecerasEnElCable, ReceivedExactlyAsTheSetSays) {
     const auto& c = GetParam();
-    campos.proveedor = c.proveedor;
-    campos.operacion = c.operacion;
-    campos.token = "tok-prueba-1";
-    campos.token_api = "bearer-prueba-9";
+    token = "tok-prueba-1";
+    token_api = "bearer-prueba-9";
     cuerpo = kCuerpoAcentos;
-    TSslHttpRest& cliente = c.autenticacion ? clientes->HttpRest2 : clientes->HttpRest1;
-    cliente.RestRequest("POST", sim.url(c.ruta), true, cuerpo);
+    const std::string url = sim.url(c.ruta);
+    switch (c.tipo) {
+        case Tipo::factura1_envio:
+            pedir(peticion_factura1(url));
+            break;
+        case Tipo::factura1_adjunto:
+            pedir(peticion_factura1(url, factura1::Operacion::adjunto));
+            break;
+        case Tipo::autenticacion:
+            pedir(peticion_autenticacion(url));
+            break;
+        case Tipo::dispapeles:
+            pedir(peticion_dispapeles(url));
+            break;
+        case Tipo::plemsi:
+            pedir(peticion_plemsi(url));
+            break;
+        case Tipo::propias:
+            pedir(peticion_propias(url));
+            break;
+    }
 
     const auto recibidas = peticiones_nuevas();
     ASSERT_EQ(recibidas.size(), 1u) << log_rest;
@@ -59,34 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoCabeceras{
             "Factura1Envio",
-            "FACTURA1",
-            "Envio",
-            false,
+            Tipo::factura1_envio,
             "/",
             {"POST /v2/factura HTTP/1.1", "Host: factura1.prueba.test",
              "Content-Type: application/json;charset=utf-8", "authorization: tok-prueba-1", kAgente,
              "Content-Length: 29", "Connection: Keep-Alive", "Cache-Control: no-cache"}},
         CasoCabeceras{
             "Factura1Adjunto",
-            "FACTURA1",
-            "Adjunto",
-            false,
+            Tipo::factura1_adjunto,
             "/servicio/",
             {"POST /v2/archFACT HTTP/1.1", "Host: factura1.prueba.test",
              "Content-Type: application/json;charset=utf-8", "authorization: tok-prueba-1", kAgente,
              "Content-Length: 29", "Connection: Keep-Alive", "Cache-Control: no-cache"}},
         CasoCabeceras{"Factura1Autenticacion",
-                      "FACTURA1",
-                      "Envio",
-                      true,
+                      Tipo::autenticacion,
                       "/",
                       {"POST /authV2 HTTP/1.1", "Host: factura1.prueba.test",
                        "Content-Type: application/json;charset=utf-8", kAgente,
                        "Content-Length: 29", "Connection: Keep-Alive", "Cache-Control: no-cache"}},
         CasoCabeceras{"Dispapeles",
-                      "DISPAPELES",
-                      "",
-                      false,
+                      Tipo::dispapeles,
                       "/",
                       {"POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json "
                        "HTTP/1.1",
@@ -94,18 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "Accept: */*", "Accept-Encoding: gzip, deflate, br", kAgente,
                        "Content-Length: 29", "Connection: Keep-Alive", "Cache-Control: no-cache"}},
         CasoCabeceras{"Plemsi",
-                      "PLEMSI",
-                      "",
-                      false,
+                      Tipo::plemsi,
                       "/api/ubl2.1/billing/invoice",
                       {"POST /api/ubl2.1/billing/invoice HTTP/1.1", "Host: 127.0.0.1:{PORT}",
                        "Content-Type: application/json", "Accept: *.*", "User-Agent: Mozilla/4.0",
                        "Content-Length: 29", "Authorization: Bearer bearer-prueba-9"}},
-        // Any other provider: the client's own lines, nothing added.
-        CasoCabeceras{"OtroProveedor",
-                      "HKA",
-                      "Envio",
-                      false,
+        // Nothing added: the transport's own lines.
+        CasoCabeceras{"LineasPropias",
+                      Tipo::propias,
                       "/api/billing/invoice?modo=1",
                       {"POST /api/billing/invoice?modo=1 HTTP/1.1", "Host: 127.0.0.1:{PORT}",
                        "Content-Type: application/json", "Accept: *.*", "User-Agent: Mozilla/4.0",
@@ -114,9 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CasoSinLinea {
     std::string nombre;
-    std::string proveedor;
-    std::string operacion;
-    bool autenticacion;
+    std::vector<std::string> cabeceras;
 };
 
 void PrintTo(const CasoSinLinea& c, std::ostream* os) {
@@ -126,15 +129,13 @@ void PrintTo(const CasoSinLinea& c, std::ostream* os) {
 class SinLineaDePeticion : public IntercambioPrueba,
                            public ::testing::WithParamInterface<CasoSinLinea> {};
 
-// A header set without a request line is not sent at all.
+// Header lines without a request line are not sent at all.
 TEST_P(SinLineaDePeticion, NothingReachesTheProvider) {
     const auto& c = GetParam();
-    campos.proveedor = c.proveedor;
-    campos.operacion = c.operacion;
     cuerpo = "{}";
     log_rest = "Inicio\r\n";
-    TSslHttpRest& cliente = c.autenticacion ? clientes->HttpRest2 : clientes->HttpRest1;
-    const int estado = pedir(cliente, sim.url("/"));
+    const int estado =
+        pedir(PeticionHttp{.url = sim.url("/"), .cuerpo = cuerpo, .cabeceras = c.cabeceras});
 
     EXPECT_NE(estado, 200);
     EXPECT_NE(estado, 201);
@@ -148,17 +149,17 @@ TEST_P(SinLineaDePeticion, NothingReachesTheProvider) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, SinLineaDePeticion,
-    ::testing::Values(CasoSinLinea{"Factura1SinOperacion", "FACTURA1", "", false},
-                      CasoSinLinea{"Factura1OperacionDesconocida", "FACTURA1", "envio", false},
-                      CasoSinLinea{"AutenticacionDeOtroProveedor", "PLEMSI", "", true}),
+    ::testing::Values(
+        CasoSinLinea{"SinLineaDePeticion", {"Host: factura1.prueba.test", "Content-Length: 2"}},
+        CasoSinLinea{"LineaQueNoEsDePeticion", {"post /v2/factura HTTP/1.1", "Content-Length: 2"}},
+        CasoSinLinea{"ListaVacia", {}}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST_F(IntercambioPrueba, LogHoldsRequestLineBodyHeadersAndAnswerInOrder) {
-    campos.proveedor = "FACTURA1";
     log_rest = "Autenticacion envio de FACTURA SETT1\r\n";
     cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"Clave-Secreta-77\"}";
     const std::string url = sim.url("/");
-    ASSERT_EQ(pedir(clientes->HttpRest2, url), 200);
+    ASSERT_EQ(pedir(peticion_autenticacion(url)), 200);
 
     const std::string& log = log_rest;
     const std::string inicio =
@@ -171,8 +172,7 @@ TEST_F(IntercambioPrueba, LogHoldsRequestLineBodyHeadersAndAnswerInOrder) {
         "\"Connection: Keep-Alive\",\"Cache-Control: no-cache\"";
     const auto en_cabeceras = log.find(cabeceras);
     ASSERT_NE(en_cabeceras, std::string::npos) << log;
-    const std::string fin =
-        "\r\nRequest done, StatusCode 200\r\n" + clientes->HttpRest2.respuesta();
+    const std::string fin = "\r\nRequest done, StatusCode 200\r\n" + ultima.cuerpo;
     ASSERT_GE(log.size(), fin.size());
     EXPECT_EQ(log.substr(log.size() - fin.size()), fin);
     EXPECT_LT(en_cabeceras, log.size() - fin.size());
@@ -186,19 +186,18 @@ TEST_F(IntercambioPrueba, Factura1SignInThenInvoiceIsAccepted) {
         "\t<nitemisor>900123456</nitemisor>\r\n\t<nitreceptor>800111222</nitreceptor>\r\n"
         "\t<prefijo>SETT</prefijo>\r\n\t<folio>1001</folio>\r\n\t<fecha>2024-03-15</fecha>\r\n"
         "\t<total>119000.00</total>\r\n</Encabezado>\r\n</Factura>\r\n";
-    campos.operacion = "Envio";
     log_rest = "Envio de FACTURA SETT1001\r\n";
     cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
              "\", \"contrasena\": \"" + SimuladorCompartido::kClave +
              "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(xml) + "\" }";
-    ASSERT_EQ(pedir(clientes->HttpRest1, sim.url("/")), 200);
+    ASSERT_EQ(pedir(peticion_factura1(sim.url("/"))), 200);
 
-    const std::string& r = clientes->HttpRest1.respuesta();
+    const std::string& r = ultima.cuerpo;
     EXPECT_NE(r.find("\"error\" : \"\", \"StatusCode\" : \"00\", \"cufe\" : \""), std::string::npos)
         << r;
     const auto recibidas = peticiones_nuevas();
     ASSERT_EQ(recibidas.size(), 2u);
-    EXPECT_EQ(partir_peticion(recibidas[1]).lineas[3], "authorization: " + campos.token);
+    EXPECT_EQ(partir_peticion(recibidas[1]).lineas[3], "authorization: " + token);
 }
 
 }  // namespace

@@ -72,11 +72,10 @@ TEST(LogRest, AnAnswerIsKeptUpTo64KiBAndTheRestIsCounted) {
 // A 2 MB answer leaves an entry of about 64 KiB in the file.
 TEST_F(IntercambioPrueba, ALargeAnswerLeavesA64KiBEntry) {
     sim.control("grande", "tamano=2000000\n");
-    campos.proveedor = "PLEMSI";
     log_rest = "Enviar FACTURA PL1\r\n";
     cuerpo = documento_plemsi(1);
-    ASSERT_EQ(pedir(clientes->HttpRest1, sim.url("/api/billing/invoice")), 200);
-    EXPECT_EQ(clientes->HttpRest1.respuesta().size(), 2000000u);
+    ASSERT_EQ(pedir(peticion_plemsi(sim.url("/api/billing/invoice"))), 200);
+    EXPECT_EQ(ultima.cuerpo.size(), 2000000u);
 
     CarpetaTemporal instalacion;
     std::filesystem::create_directories(instalacion / "Facturacion");
@@ -107,13 +106,11 @@ protected:
             std::to_string(folio) +
             "</folio><fecha>2024-03-15</fecha><total>1.00</total>"
             "</Encabezado></Factura>";
-        campos.proveedor = "FACTURA1";
-        campos.operacion = "Envio";
         log_rest = "Envio de FACTURA SEC" + std::to_string(folio) + "\r\n";
         cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
                  "\", \"contrasena\": \"" + SimuladorCompartido::kClave +
                  "\", \"sucursal\": \"\", \"base64doc\": \"" + base64(xml) + "\" }";
-        pedir(clientes->HttpRest1, sim.url("/"));
+        pedir(peticion_factura1(sim.url("/")));
         escribir();
     }
 
@@ -124,8 +121,8 @@ protected:
 TEST_F(SecretosEnElLog, NoCredentialInAnyEntry) {
     autenticar();  // success, with the token in the answer
     escribir();
-    const std::string token = campos.token;
-    ASSERT_GE(token.size(), 20u);
+    const std::string token_firmado = token;
+    ASSERT_GE(token_firmado.size(), 20u);
     enviar_factura(1);  // password in the body, token in the header
 
     sim.control("estado-401");
@@ -133,32 +130,28 @@ TEST_F(SecretosEnElLog, NoCredentialInAnyEntry) {
 
     sim.control("redirige");
     enviar_factura(3);  // six requests, six header lists
-    campos.proveedor = "PLEMSI";
-    campos.token_api = SimuladorCompartido::kToken;
     log_rest = "Enviar FACTURA PL9\r\n";
     cuerpo = documento_plemsi(9);
-    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/api/billing/invoice")), 200);
+    EXPECT_EQ(pedir(peticion_plemsi(sim.url("/api/billing/invoice"))), 200);
     escribir();
 
     sim.control("acepta");
-    campos.proveedor = "DISPAPELES";
     log_rest = "Enviar FACTURA FV9\r\n";
     cuerpo = documento_dispapeles(9);
-    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/")), 200);
+    EXPECT_EQ(pedir(peticion_dispapeles(sim.url("/"))), 200);
     escribir();
 
-    ajustes2.certificados_ca = (carpeta_certificados() / "ca-ajena.pem").string();
-    crear_clientes();
-    campos.proveedor = "FACTURA1";
+    ajustes_transporte.certificados_ca = (carpeta_certificados() / "ca-ajena.pem").string();
+    crear_transporte();
     log_rest = "Autenticacion\r\n";
     cuerpo = std::string("{ \"username\": \"u\", \"password\": \"") + SimuladorCompartido::kClave +
              "\"}";
-    EXPECT_EQ(pedir(clientes->HttpRest2, sim.url("/")), 0);
+    EXPECT_EQ(pedir(peticion_autenticacion(sim.url("/"))), 0);
     escribir();
 
     const std::string log = leer_archivo(instalacion / "Facturacion" / "LOGREST.TXT");
     for (const std::string& secreto : {std::string(SimuladorCompartido::kClave),
-                                       std::string(SimuladorCompartido::kToken), token}) {
+                                       std::string(SimuladorCompartido::kToken), token_firmado}) {
         EXPECT_EQ(log.find(secreto), std::string::npos) << secreto << " in\n" << log;
     }
     // Every path left its entry, with its credentials masked.

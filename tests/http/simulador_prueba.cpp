@@ -14,6 +14,11 @@
 #include "tests/support/procesos.h"
 
 namespace fe::prueba {
+
+std::filesystem::path programa_simulador() {
+    return FE_SIM_PATH;
+}
+
 namespace {
 
 std::vector<std::string> con_certificado(std::vector<std::string> opciones) {

@@ -15,6 +15,9 @@ namespace fe::prueba {
 // host name) and ca-ajena.pem (an unrelated CA).
 const std::filesystem::path& carpeta_certificados();
 
+// The simulator's program, envio-fe-sim of this build.
+std::filesystem::path programa_simulador();
+
 // A running envio-fe-sim. The constructor starts it on a free port of 127.0.0.1 with the test
 // certificate (unless the options name --cert and --key) and waits for its "PORT" line; the
 // destructor sends SIGTERM and waits for it to end.

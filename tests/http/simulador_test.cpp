@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <regex>
 
 #include "services/text/base64.h"
 #include "tests/http/intercambio_prueba.h"
+#include "tests/support/procesos.h"
 
 namespace fe::prueba {
 namespace {
@@ -39,21 +42,18 @@ protected:
 
     int factura(const std::string& documento,
                 const std::string& clave = SimuladorCompartido::kClave) {
-        campos.proveedor = "FACTURA1";
-        campos.operacion = "Envio";
         cuerpo = std::string("{ \"usuario\": \"") + SimuladorCompartido::kUsuario +
                  "\", \"contrasena\": \"" + clave + "\", \"sucursal\": \"\", \"base64doc\": \"" +
                  base64(documento) + "\" }";
-        return pedir(clientes->HttpRest1, url_);
+        return pedir(peticion_factura1(url_));
     }
-    std::string respuesta() const { return clientes->HttpRest1.respuesta(); }
+    std::string respuesta() const { return ultima.cuerpo; }
 };
 
 TEST_F(Simulador, TokenAnswerHasTheProvidersForm) {
     autenticar();
-    EXPECT_TRUE(std::regex_match(clientes->HttpRest2.respuesta(),
-                                 std::regex(R"(\{ "token" : "[0-9a-f]{40}" \})")))
-        << clientes->HttpRest2.respuesta();
+    EXPECT_TRUE(std::regex_match(ultima.cuerpo, std::regex(R"(\{ "token" : "[0-9a-f]{40}" \})")))
+        << ultima.cuerpo;
 }
 
 TEST_F(Simulador, Factura1RepeatedNumberIsAnsweredAsExistingWithTheSameCufe) {
@@ -81,11 +81,10 @@ TEST_F(Simulador, RestartedOnTheSameFolderStillKnowsAcceptedNumbers) {
     for (int vez = 0; vez < 2; ++vez) {
         ProcesoSimulador otro(opciones);
         url_ = otro.url("/");
-        campos.proveedor = "FACTURA1";
         cuerpo = std::string("{ \"username\": \"") + SimuladorCompartido::kUsuario +
                  "\", \"password\": \"" + SimuladorCompartido::kClave + "\"}";
-        ASSERT_EQ(pedir(clientes->HttpRest2, url_), 200);
-        campos.token = valor(clientes->HttpRest2.respuesta(), "\"token\" : \"");
+        ASSERT_EQ(pedir(peticion_autenticacion(url_)), 200);
+        token = valor(ultima.cuerpo, "\"token\" : \"");
         ASSERT_EQ(factura(xml_factura("20")), 200);
         if (vez == 0) {
             cufe = valor(respuesta(), "\"cufe\" : \"");
@@ -99,11 +98,10 @@ TEST_F(Simulador, RestartedOnTheSameFolderStillKnowsAcceptedNumbers) {
 }
 
 TEST_F(Simulador, Factura1ChecksCredentialsTokenAndDocument) {
-    campos.proveedor = "FACTURA1";
     cuerpo = "{ \"username\": \"usuario-fe\", \"password\": \"otra\"}";
-    EXPECT_EQ(pedir(clientes->HttpRest2, url_), 401);
+    EXPECT_EQ(pedir(peticion_autenticacion(url_)), 401);
 
-    campos.token = "no-emitido";
+    token = "no-emitido";
     EXPECT_EQ(factura(xml_factura("30")), 401);
 
     autenticar();
@@ -116,9 +114,8 @@ TEST_F(Simulador, Factura1ChecksCredentialsTokenAndDocument) {
 }
 
 TEST_F(Simulador, DispapelesAcceptsWithCufeAndAuthorityDateAndTime) {
-    campos.proveedor = "DISPAPELES";
     cuerpo = documento_dispapeles(40);
-    ASSERT_EQ(pedir(clientes->HttpRest1, url_), 200);
+    ASSERT_EQ(pedir(peticion_dispapeles(url_)), 200);
     const std::string r = respuesta();
     EXPECT_EQ(r.rfind("{\"estadoProceso\":1,", 0), 0u) << r;
     EXPECT_TRUE(es_cufe(valor(r, "\"cufe\":\""))) << r;
@@ -127,30 +124,29 @@ TEST_F(Simulador, DispapelesAcceptsWithCufeAndAuthorityDateAndTime) {
     cuerpo = documento_dispapeles(41);
     const auto p = cuerpo.find(SimuladorCompartido::kClave);
     cuerpo.replace(p, std::string(SimuladorCompartido::kClave).size(), "otra");
-    EXPECT_EQ(pedir(clientes->HttpRest1, url_), 401);
+    EXPECT_EQ(pedir(peticion_dispapeles(url_)), 401);
     EXPECT_EQ(valor(respuesta(), "\"message\":\""), "Credenciales invalidas");
 
     sim.control("rechazo");
     cuerpo = documento_dispapeles(42);
-    ASSERT_EQ(pedir(clientes->HttpRest1, url_), 200);
+    ASSERT_EQ(pedir(peticion_dispapeles(url_)), 200);
     EXPECT_EQ(respuesta().rfind("{\"estadoProceso\":0,\"descripcionProceso\":\"", 0), 0u);
     EXPECT_EQ(veces(respuesta(), "\"descripcionMensaje\":\""), 2);
 }
 
 TEST_F(Simulador, PlemsiChecksTheBearerToken) {
     const std::string url = sim.url("/api/ubl2.1/billing/invoice");
-    campos.proveedor = "PLEMSI";
     cuerpo = documento_plemsi(50);
-    campos.token_api = "otro";
-    EXPECT_EQ(pedir(clientes->HttpRest1, url), 401);
+    token_api = "otro";
+    EXPECT_EQ(pedir(peticion_plemsi(url)), 401);
 
-    campos.token_api = SimuladorCompartido::kToken;
-    ASSERT_EQ(pedir(clientes->HttpRest1, url), 200);
+    token_api = SimuladorCompartido::kToken;
+    ASSERT_EQ(pedir(peticion_plemsi(url)), 200);
     EXPECT_NE(respuesta().find("\"success\":true"), std::string::npos) << respuesta();
     EXPECT_TRUE(es_cufe(valor(respuesta(), "\"cude\":\""))) << respuesta();
 
     // The address runs the path into its last segment when AUTO_URL lacks the final "/".
-    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/api/ubl2.1billing/invoice")), 404);
+    EXPECT_EQ(pedir(peticion_plemsi(sim.url("/api/ubl2.1billing/invoice"))), 404);
 }
 
 // Accepted answers written the ways that the channels must not recognise.
@@ -163,20 +159,63 @@ TEST_F(Simulador, AcceptedAnswersWithOtherSpacing) {
         << respuesta();
 
     sim.control("con-blanco");
-    campos.proveedor = "DISPAPELES";
     cuerpo = documento_dispapeles(60);
-    ASSERT_EQ(pedir(clientes->HttpRest1, url_), 200);
+    ASSERT_EQ(pedir(peticion_dispapeles(url_)), 200);
     EXPECT_EQ(respuesta().rfind("{\"estadoProceso\": 1,\"descripcionProceso\":\"", 0), 0u)
         << respuesta();
 
-    campos.proveedor = "PLEMSI";
-    campos.token_api = SimuladorCompartido::kToken;
+    token_api = SimuladorCompartido::kToken;
     cuerpo = documento_plemsi(60);
-    ASSERT_EQ(pedir(clientes->HttpRest1, sim.url("/billing/invoice")), 201);
+    ASSERT_EQ(pedir(peticion_plemsi(sim.url("/billing/invoice"))), 201);
     EXPECT_EQ(respuesta().rfind("{\"success\": true,\"message\":\"", 0), 0u) << respuesta();
 
     sim.control("rechazo99");
-    EXPECT_EQ(pedir(clientes->HttpRest1, sim.url("/billing/invoice")), 500);
+    EXPECT_EQ(pedir(peticion_plemsi(sim.url("/billing/invoice"))), 500);
+}
+
+// Requests are answered side by side: eight requests that each wait 1 s take about 1 s in all,
+// and the simulator records that it held eight at once.
+TEST_F(IntercambioPrueba, TheSimulatorAnswersConcurrentlyAndCountsTheMostHeldAtOnce) {
+    CarpetaTemporal carpeta("fe-sim-simultaneas");
+    const auto grabacion = carpeta / "g";
+    const ProcesoSimulador lento({"--record", grabacion.string(), "--latency", "1"});
+    cuerpo = documento_plemsi(70);
+    int respondidas = 0;
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+        transporte->iniciar(peticion_plemsi(lento.url("/billing/invoice")), [&](RespuestaHttp r) {
+            EXPECT_EQ(r.estado, 200) << r.entrada_log;
+            ++respondidas;
+        });
+    }
+    while (respondidas < 8) {
+        bucle.girar(std::chrono::seconds(1));
+    }
+    const auto tardo = std::chrono::steady_clock::now() - inicio;
+    EXPECT_GE(tardo, std::chrono::milliseconds(1000));
+    EXPECT_LT(tardo, std::chrono::milliseconds(4000));  // one after the other: 8 s
+    std::ifstream f(grabacion / "simultaneas.txt");
+    int maximo = 0;
+    f >> maximo;
+    EXPECT_EQ(maximo, 8);
+}
+
+// Delays take fractions of a second; a value the simulator cannot read is refused, never taken
+// for 0.
+TEST(SimuladorOpciones, SecondsWithFractionsAndNothingElse) {
+    CarpetaTemporal carpeta("fe-sim-opciones");
+    for (const char* malo : {"abc", "0,3", "-1", "0.3s", "", "1e9", "nan"}) {
+        const Resultado r = ejecutar_programa(
+            programa_simulador(),
+            {"--cert", (carpeta_certificados() / "servidor.pem").string(), "--key",
+             (carpeta_certificados() / "servidor.key").string(), "--delay", malo},
+            {}, carpeta.ruta());
+        EXPECT_EQ(r.estado, 2) << malo;
+        EXPECT_NE(r.error.find("demora: not a number of seconds"), std::string::npos)
+            << malo << ": " << r.error;
+    }
+    const ProcesoSimulador bueno({"--delay", "0.3", "--latency", "0.05"});
+    EXPECT_GT(bueno.puerto(), 0);
 }
 
 }  // namespace

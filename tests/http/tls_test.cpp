@@ -10,10 +10,9 @@ namespace {
 class Tls : public IntercambioPrueba {
 protected:
     void esperar_fallo(const std::string& url) {
-        campos.proveedor = "DISPAPELES";
         log_rest = "Enviar FACTURA FV1\r\n";
         cuerpo = documento_dispapeles(1);
-        const int estado = pedir(clientes->HttpRest1, url);
+        const int estado = pedir(peticion_dispapeles(url));
         EXPECT_NE(estado, 200);
         EXPECT_NE(estado, 201);
         EXPECT_NE(log_rest.find("\r\nRequest failed: Error: "), std::string::npos) << log_rest;
@@ -22,14 +21,14 @@ protected:
 
 TEST_F(Tls, UntrustedCertificateGetsNoRequest) {
     // A session from a trusted handshake is in the shared cache: it must not be resumed by a
-    // client that would not trust the server.
+    // transport that would not trust the server.
     autenticar();
     const auto antes = peticiones_nuevas().size();
 
     for (const std::string& ca : {(carpeta_certificados() / "ca-ajena.pem").string(),
                                   std::string() /* the system's roots */}) {
-        ajustes1.certificados_ca = ca;
-        crear_clientes();
+        ajustes_transporte.certificados_ca = ca;
+        crear_transporte();
         esperar_fallo(sim.url("/"));
     }
     EXPECT_EQ(peticiones_nuevas().size(), antes);

@@ -92,34 +92,33 @@ int puerto_cerrado() {
     return ntohs(dir.sin_port);
 }
 
-class VigiaClientes : public IntercambioPrueba {};
+class VigiaTransporteHttp : public IntercambioPrueba {};
 
-// Every request of the clients is counted: a refused connection and an untrusted certificate are
-// the transport's failures, the simulator's answers are not.
-TEST_F(VigiaClientes, TheClientsCountEveryRequest) {
-    campos.proveedor = "DISPAPELES";
+// Every request of the transport is counted: a refused connection and an untrusted certificate
+// are the transport's failures, the simulator's answers are not.
+TEST_F(VigiaTransporteHttp, TheTransportCountsEveryRequest) {
     cuerpo = documento_dispapeles(1);
     const std::string cerrada = "https://127.0.0.1:" + std::to_string(puerto_cerrado()) + "/";
     for (int i = 0; i < VigiaTransporte::kFallosSeguidos; ++i) {
-        EXPECT_FALSE(clientes->vigia.caida(cerrada)) << i;
-        pedir(clientes->HttpRest1, cerrada);
+        EXPECT_FALSE(transporte->vigia().caida(cerrada)) << i;
+        pedir(peticion_dispapeles(cerrada));
     }
-    ASSERT_TRUE(clientes->vigia.caida(cerrada));
-    EXPECT_EQ(clientes->vigia.caida(cerrada)->causa, "sin conexi\xF3n");
+    ASSERT_TRUE(transporte->vigia().caida(cerrada));
+    EXPECT_EQ(transporte->vigia().caida(cerrada)->causa, "sin conexi\xF3n");
 
     for (int i = 0; i < VigiaTransporte::kFallosSeguidos; ++i) {
         sim.control(i == 1 ? "estado-500" : "acepta");
-        pedir(clientes->HttpRest1, sim.url("/"));
+        pedir(peticion_dispapeles(sim.url("/")));
     }
-    EXPECT_FALSE(clientes->vigia.caida(sim.url("/")));
+    EXPECT_FALSE(transporte->vigia().caida(sim.url("/")));
 
-    ajustes1.certificados_ca = (carpeta_certificados() / "ca-ajena.pem").string();
-    crear_clientes();
+    ajustes_transporte.certificados_ca = (carpeta_certificados() / "ca-ajena.pem").string();
+    crear_transporte();
     for (int i = 0; i < VigiaTransporte::kFallosSeguidos; ++i) {
-        pedir(clientes->HttpRest1, sim.url("/"));
+        pedir(peticion_dispapeles(sim.url("/")));
     }
-    ASSERT_TRUE(clientes->vigia.caida(sim.url("/")));
-    EXPECT_EQ(clientes->vigia.caida(sim.url("/"))->causa, "falla de TLS");
+    ASSERT_TRUE(transporte->vigia().caida(sim.url("/")));
+    EXPECT_EQ(transporte->vigia().caida(sim.url("/"))->causa, "falla de TLS");
 }
 
 }  // namespace

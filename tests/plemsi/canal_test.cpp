@@ -52,7 +52,6 @@ TEST_F(PlemsiEnvio, SendsTheFixtureInvoicesWithTheBearerTokenAndStoresTheirCodes
     EXPECT_NE(log.find("Enviar FACTURA PL3002\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\"Authorization: Bearer ****\""), std::string::npos) << log;
     EXPECT_EQ(log.find(kToken), std::string::npos) << log;
-    EXPECT_EQ(campos_.proveedor, "PLEMSI");
 }
 
 TEST_F(PlemsiEnvio, ARepeatedInvoiceGetsTheCodeIssuedTheFirstTime) {

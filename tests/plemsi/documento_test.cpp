@@ -325,7 +325,6 @@ TEST_F(PlemsiDocumento, Pl3001EveryLineAsTheTablesGiveIt) {
     EXPECT_EQ(d.cuerpo, unir(kFactura3001));
     EXPECT_EQ(d.pref, "PL");
     EXPECT_EQ(d.numero, "3001");
-    EXPECT_EQ(campos_.proveedor, "PLEMSI");
     // The "ó" is one byte of the code page in the document.
     EXPECT_NE(d.cuerpo.find("Descripci\xF3n del descuento"), std::string::npos);
 

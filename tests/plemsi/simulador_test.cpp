@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "channels/plemsi/cabeceras.h"
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
+#include "services/bucle_esperas.h"
 #include "tests/plemsi/canal_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 
@@ -15,32 +16,33 @@ namespace {
 class PlemsiSimulador : public ::testing::Test {
 protected:
     PlemsiSimulador()
-        : proveedor_(dir_ / "sim", opciones_proveedor()),
-          clientes_(campos_, ajustes(), {{"PLEMSI", cabeceras()}}) {
-        campos_.proveedor = "PLEMSI";
-        campos_.token_api = kToken;
-    }
+        : proveedor_(dir_ / "sim", opciones_proveedor()), transporte_(esperas_, ajustes()) {}
 
-    static Ajustes ajustes() {
+    static AjustesHttp ajustes() {
         Ajustes a;
         a.certificados_ca = (fe::prueba::carpeta_certificados() / "ca.pem").string();
-        return a;
+        return ajustes_http(a);
     }
 
     // Posts a body with the bearer token; the answer as JSON.
     nlohmann::json enviar(const std::string& cuerpo, int estado_esperado) {
-        PeticionHecha hecha =
-            clientes_.enviar(clientes_.HttpRest1, proveedor_.url("/billing/invoice"), "", cuerpo);
-        EXPECT_EQ(hecha.estado, estado_esperado) << clientes_.HttpRest1.respuesta();
-        auto j = nlohmann::json::parse(clientes_.HttpRest1.respuesta(), nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << clientes_.HttpRest1.respuesta();
+        const RespuestaHttp r = transporte_.enviar(PeticionHttp{
+            .url = proveedor_.url("/billing/invoice"),
+            .cuerpo = cuerpo,
+            .cabeceras = {linea_bearer(token_)},
+            .tras_lineas_propias = true,
+        });
+        EXPECT_EQ(r.estado, estado_esperado) << r.cuerpo;
+        auto j = nlohmann::json::parse(r.cuerpo, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.cuerpo;
         return j;
     }
 
     fe::prueba::CarpetaTemporal dir_{"fe-plemsi-sim"};
     ProveedorPlemsi proveedor_;
-    CamposVentana campos_;
-    ClientesHttp clientes_;
+    BucleEsperas esperas_;
+    TransporteHttp transporte_;
+    std::string token_ = kToken;
 };
 
 std::string documento(const std::string& numero, const std::string& nit) {
@@ -75,7 +77,7 @@ TEST_F(PlemsiSimulador, ARepeatedInvoiceGetsTheCodeItIssuedTheFirstTime) {
 }
 
 TEST_F(PlemsiSimulador, RefusesAnotherTokenEchoingIt) {
-    campos_.token_api = "token-ajeno";
+    token_ = "token-ajeno";
     EXPECT_EQ(enviar(documento("3001", "900765432"), 401)["message"],
               "Unauthenticated: the token token-ajeno is not valid.");
     EXPECT_TRUE(proveedor_.aceptadas().empty());

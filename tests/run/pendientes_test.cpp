@@ -245,6 +245,27 @@ TEST_F(PendientesTest, TheTableIsAlignedAndTheCsvQuotesWhatNeedsIt) {
     EXPECT_NE(csv.find("\r\n\r\nCanal,Pendientes,Enviadas hoy,"), std::string::npos);
 }
 
+// A cell that a spreadsheet would compute is shown as text; numbers and plain texts stay as they
+// are.
+TEST(CeldaCsv, FormulasAreShownNotComputed) {
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"Ferreter\u00eda La Espa\u00f1ola", "Ferreter\u00eda La Espa\u00f1ola"},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+57 300", "'+57 300"},
+        {"-cmd", "'-cmd"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},
+        {"-150.25", "-150.25"},
+        {"825357.36", "825357.36"},
+        {"-", "'-"},
+        {"a,b", "\"a,b\""},
+        {"", ""},
+    };
+    for (const auto& [texto, esperado] : casos) {
+        EXPECT_EQ(pendientes::celda_csv(texto), esperado) << texto;
+    }
+}
+
 // Where each prefix's numbering stands, from rows made here; today is 2026-12-16.
 TEST(Autorizaciones, NumbersAndDaysLeftAndWhatIsFlagged) {
     const Fecha hoy{2026, 12, 16};

@@ -1,6 +1,5 @@
 #include "tests/support/entorno_canal.h"
 
-#include "app/canales_programa.h"
 #include "services/db/resultset.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/compania_prueba.h"
@@ -15,9 +14,7 @@ EntornoCanal::EntornoCanal(const AjustesEntornoCanal& a)
       registro_(dir_ / "registro.ini", instalacion_.string()),
       proveedor_(dir_ / "sim", a.simulador),
       fdm_(ui_, a.ajustes, reloj_),
-      http_(campos_, cabeceras_programa(fdm_.ajustes()),
-            a.clientes(ajustes_HttpRest1(fdm_.ajustes())),
-            a.clientes(ajustes_HttpRest2(fdm_.ajustes()))) {
+      http_(esperas_, a.transporte(ajustes_http(fdm_.ajustes()))) {
     crear_bases(dir_.ruta());
     fs::create_directories(instalacion_ / "Facturacion");
     abrir_compania(fdm_, dir_.ruta());

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "http/clientes_http.h"
+#include "http/transporte_http.h"
 #include "run/envio.h"
+#include "services/bucle_esperas.h"
 #include "services/dm.h"
 #include "tests/http/proveedor_simulado.h"
 #include "tests/support/carpeta_temporal.h"
@@ -24,13 +25,13 @@ struct AjustesEntornoCanal {
     Ajustes ajustes;      // the program's settings (provider hosts, the test CA)
     // What the provider's simulator expects (credentials, token).
     std::vector<std::string> simulador;
-    // The HTTPS clients' settings, from the program's own.
-    std::function<AjustesHttp(AjustesHttp)> clientes = [](AjustesHttp a) { return a; };
+    // The HTTPS transport's settings, from the program's own.
+    std::function<AjustesHttp(AjustesHttp)> transporte = [](AjustesHttp a) { return a; };
 };
 
 // A fresh copy of the fixture databases, an installation folder with "Facturacion" named by a
 // registry file, the data module signed in to company 001 with its identity filled, a provider
-// simulator of the test's own, the program's HTTPS clients and a recording Ui: what a channel's
+// simulator of the test's own, the program's HTTPS transport and a recording Ui: what a channel's
 // real send run needs. The channel and the run are the test fixture's.
 class EntornoCanal : public ::testing::Test {
 protected:
@@ -58,7 +59,8 @@ protected:
     Reloj reloj_;
     Tfdm fdm_;
     CamposVentana campos_;
-    ClientesHttp http_;
+    BucleEsperas esperas_;
+    TransporteHttp http_;
     TemporizadorNulo Timer1_;
 };
 

@@ -1,5 +1,7 @@
 #include "tools/sim/control.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -17,12 +19,26 @@ void aplicar_ajuste(Control& control, const std::string& clave, const std::strin
     } else if (clave == "token") {
         control.token = valor;
     } else if (clave == "demora") {
-        control.demora = std::stoi(valor);
+        control.demora = leer_segundos(clave, valor);
+    } else if (clave == "latencia") {
+        control.latencia = leer_segundos(clave, valor);
     } else if (clave == "tamano") {
         control.tamano = std::stoll(valor);
     } else {
         throw std::invalid_argument("unknown control setting: " + clave);
     }
+}
+
+std::chrono::milliseconds leer_segundos(const std::string& clave, const std::string& valor) {
+    double segundos = 0;
+    const char* fin = valor.data() + valor.size();
+    const auto [p, error] = std::from_chars(valor.data(), fin, segundos);
+    if (valor.empty() || error != std::errc() || p != fin || !std::isfinite(segundos) ||
+        segundos < 0 || segundos > 3600) {
+        throw std::invalid_argument(clave + ": not a number of seconds from 0 to 3600: \"" + valor +
+                                    "\"");
+    }
+    return std::chrono::milliseconds(std::lround(segundos * 1000));
 }
 
 Control leer_control(const Control& base, const std::filesystem::path& archivo) {

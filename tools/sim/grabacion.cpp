@@ -77,6 +77,20 @@ void Grabacion::aceptar(const std::string& proveedor, const std::string& numero,
     f << clave(proveedor, numero) << '\t' << limpio(cufe) << '\n';
 }
 
+void Grabacion::anotar_simultaneas(int maximo) {
+    if (!carpeta_) {
+        return;
+    }
+    // Written whole and then renamed, so that a reader never sees half a number.
+    const std::filesystem::path temporal = *carpeta_ / "simultaneas.txt.tmp";
+    {
+        std::ofstream f(temporal, std::ios::binary | std::ios::trunc);
+        f << maximo << '\n';
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporal, *carpeta_ / "simultaneas.txt", ec);
+}
+
 bool Grabacion::cufe_emitido(const std::string& cufe) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& [k, v] : aceptadas_) {

@@ -11,6 +11,7 @@ namespace fe::sim {
 // The simulator's memory, kept in the record folder when one is given:
 // - every request received, one file per request, "peticion-000001.txt" and on, holding the exact
 //   bytes (request line, header lines, blank line, body);
+// - the largest number of requests held at once, in "simultaneas.txt";
 // - the documents accepted, in "aceptadas.txt" (provider TAB number TAB CUFE per line), so that a
 //   simulator restarted on the same folder still answers "already exists".
 class Grabacion {
@@ -24,6 +25,8 @@ public:
     void aceptar(const std::string& proveedor, const std::string& numero, const std::string& cufe);
     // Whether a CUFE was issued by this simulator (for attachments).
     bool cufe_emitido(const std::string& cufe);
+    // Rewrites "simultaneas.txt" with the largest number of requests held at once.
+    void anotar_simultaneas(int maximo);
 
 private:
     std::optional<std::filesystem::path> carpeta_;

@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* kUso = R"(usage: envio-fe-sim --cert FILE --key FILE [options]
 
-Serves the providers' HTTPS services on 127.0.0.1 and prints "PORT <n>" once it listens.
+Serves the providers' HTTPS services on 127.0.0.1 and prints "PORT <n>" once it listens. Requests
+are answered concurrently; with --record, the largest number held at once is kept in the file
+"simultaneas.txt" of that folder.
 
   --port N           port to listen on (0, the default: any free port)
   --cert FILE        server certificate (PEM)
@@ -29,7 +31,8 @@ Serves the providers' HTTPS services on 127.0.0.1 and prints "PORT <n>" once it 
   --user U           user expected (FACTURA1 sign-in and invoice, DISPAPELES "usuario")
   --password P       password expected (FACTURA1, DISPAPELES "contrasenia")
   --token T          token expected (DISPAPELES "token", PLEMSI bearer)
-  --delay S          seconds the "lento" answer waits (default 5)
+  --delay S          seconds the "lento" answer waits (default 5; fractions allowed)
+  --latency S        seconds every answer waits, as a distant provider's (default 0)
   --size BYTES       size of the "grande" answer (default 110000000)
 
 Scenarios: acepta, sin-blancos, con-blanco, existente, existente-02, intermitencia, rechazo-99,
@@ -81,6 +84,8 @@ Opciones leer_opciones(int argc, char** argv) {
             fe::sim::aplicar_ajuste(o.control, "token", valor);
         } else if (nombre == "--delay") {
             fe::sim::aplicar_ajuste(o.control, "demora", valor);
+        } else if (nombre == "--latency") {
+            fe::sim::aplicar_ajuste(o.control, "latencia", valor);
         } else if (nombre == "--size") {
             fe::sim::aplicar_ajuste(o.control, "tamano", valor);
         } else {

@@ -18,6 +18,7 @@ constexpr int kEsperaMs = 100;       // slice of every wait, so that a stop is s
 constexpr int kTiempoLecturaS = 5;   // a client silent this long mid-request is dropped
 constexpr int kTiempoInactivoS = 5;  // an idle keep-alive connection is closed after this
 constexpr int kPeticionesPorConexion = 100;
+constexpr std::size_t kHilos = 64;
 
 bool esperar(int sock, short eventos, int ms) {
     pollfd p{sock, eventos, 0};
@@ -89,7 +90,12 @@ thread_local FlujoGrabado* flujo_actual = nullptr;
 }  // namespace
 
 ServidorTls::ServidorTls(const std::string& certificado, const std::string& clave)
-    : httplib::SSLServer(certificado.c_str(), clave.c_str()) {}
+    : httplib::SSLServer(certificado.c_str(), clave.c_str()) {
+    // One thread per connection, kept while the connection is: enough that a client with many
+    // requests in flight (16 at most, on two kinds of connection) is never queued behind
+    // connections that sit idle.
+    new_task_queue = [] { return new httplib::ThreadPool(kHilos); };
+}
 
 const std::string& ServidorTls::peticion_en_curso() {
     static const std::string vacia;

@@ -158,9 +158,31 @@ void Simulador::parar() {
     despertar_.notify_all();
 }
 
-void Simulador::esperar(int segundos) {
+void Simulador::esperar(std::chrono::milliseconds cuanto) {
+    if (cuanto.count() <= 0) {
+        return;
+    }
+    // The wait releases the lock: other requests go on meanwhile.
     std::unique_lock<std::mutex> lock(mutex_);
-    despertar_.wait_for(lock, std::chrono::seconds(segundos), [this] { return parado_; });
+    despertar_.wait_for(lock, cuanto, [this] { return parado_; });
+}
+
+void Simulador::empezar() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++en_curso_ > maximo_) {
+        maximo_ = en_curso_;
+        grabacion_.anotar_simultaneas(maximo_);
+    }
+}
+
+void Simulador::terminar() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --en_curso_;
+}
+
+int Simulador::maximo_simultaneas() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return maximo_;
 }
 
 Respuesta Simulador::responder(const std::string& servicio, const Peticion& p) {
@@ -181,6 +203,11 @@ Respuesta Simulador::responder(const std::string& servicio, const Peticion& p) {
 
 void Simulador::atender(const httplib::Request& req, httplib::Response& res) {
     grabacion_.guardar_peticion(ServidorTls::peticion_en_curso());
+    empezar();
+    struct Fin {
+        Simulador& s;
+        ~Fin() { s.terminar(); }
+    } fin{*this};
 
     Control control;
     try {
@@ -190,6 +217,8 @@ void Simulador::atender(const httplib::Request& req, httplib::Response& res) {
                  res);
         return;
     }
+
+    esperar(control.latencia);
 
     const bool redirigida = req.path.rfind(kPrefijoRedirigido, 0) == 0;
     const std::string ruta = redirigida ? req.path.substr(kPrefijoRedirigido.size()) : req.path;

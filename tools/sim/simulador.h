@@ -26,6 +26,8 @@ namespace fe::sim {
 //   cufe-nul, cufe-salto, cufe-largo  accepted, the code written raw with a NUL or a CR LF inside,
 //                   or 150 characters long (the simulator remembers the code it issued)
 //   lento           the answer waits `demora` seconds
+// Every answer first waits `latencia` (0 by default), the requests being held at once; the largest
+// number held at once is recorded (Grabacion::anotar_simultaneas).
 //   gzip            the answer is sent gzip-compressed
 //   cortada         the connection is closed halfway through the answer
 //   grande          a JSON answer of `tamano` bytes
@@ -56,18 +58,24 @@ public:
     void atender(const httplib::Request& req, httplib::Response& res);
     // Ends the waits of slow answers, for a prompt stop.
     void parar();
+    // The largest number of requests it has held at once.
+    int maximo_simultaneas() const;
 
 private:
     Respuesta responder(const std::string& servicio, const Peticion& p);
-    void esperar(int segundos);
+    void esperar(std::chrono::milliseconds cuanto);
+    void empezar();
+    void terminar();
 
     Control base_;
     std::optional<std::filesystem::path> archivo_control_;
     Grabacion grabacion_;
     Factura1 factura1_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable despertar_;
     bool parado_ = false;
+    int en_curso_ = 0;
+    int maximo_ = 0;
 };
 
 // The service a path names: "auth", "factura", "adjunto", "dispapeles", "plemsi", or empty.

@@ -1,9 +1,30 @@
 #include "tools/hka/simulador/control.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 namespace fe::hka_sim {
+
+namespace {
+
+// Seconds as the control file writes them ("2", "0.3"), from 0 to 3600. A value that cannot be
+// read ends the call: a delay silently taken for 0 would make a measurement meaningless.
+std::chrono::milliseconds leer_demora(const std::string& valor) {
+    double segundos = 0;
+    const char* fin = valor.data() + valor.size();
+    const auto [p, error] = std::from_chars(valor.data(), fin, segundos);
+    if (valor.empty() || error != std::errc() || p != fin || !std::isfinite(segundos) ||
+        segundos < 0 || segundos > 3600) {
+        std::fprintf(stderr, "simulador HKA: demora ilegible: \"%s\"\n", valor.c_str());
+        std::exit(3);
+    }
+    return std::chrono::milliseconds(std::lround(segundos * 1000));
+}
+
+}  // namespace
 
 std::string Control::escenario_de(const std::string& factura) const {
     const auto it = por_factura.find(factura);
@@ -47,6 +68,8 @@ Control leer_control() {
             c.adjunto = std::move(valor);
         } else if (clave.starts_with("adjunto.")) {
             c.adjunto_por_tipo[clave.substr(8)] = std::move(valor);
+        } else if (clave == "demora") {
+            c.demora = leer_demora(valor);
         }
     }
     return c;

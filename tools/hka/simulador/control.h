@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ namespace fe::hka_sim {
 //                           the user and password given), sin-archivo, aborta, cuelga
 //   adjunto.KIND=NAME       the answer for one kind of attachment (position 8: 1 the graphic
 //                           representation, 2 a note file)
+//   demora=SECONDS          how long every call takes before it answers, as the provider's
+//                           would (fractions allowed: 0.3); a value that cannot be read ends the
+//                           call with a message on standard error and the exit status 3
 // An EnviarArchivo whose file (position 10) cannot be read is answered "0|404|..." whatever the
 // scenario, as the real component cannot send it.
 // Answers of EnviarCustom: 200, 201 (date and time with a fraction), 400 (refused), eco (refused,
@@ -33,6 +37,7 @@ struct Control {
     std::optional<std::string> campo10;
     std::string adjunto = "200";
     std::map<std::string, std::string> adjunto_por_tipo;
+    std::chrono::milliseconds demora{0};
 
     std::string escenario_de(const std::string& factura) const;
     std::string adjunto_de(const std::string& tipo) const;

@@ -1,6 +1,7 @@
 #include "tools/hka/simulador/grabacion.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,44 @@ void escribir_todo(int fd, const std::string& texto) {
 
 const char* carpeta() {
     return std::getenv("HKA_SIM_GRABACION");
+}
+
+// Adds `cambio` to the count of calls under way, under a lock that every process of the
+// simulator takes, and records a new largest count.
+void contar_en_curso(int cambio) {
+    const char* dir = carpeta();
+    if (dir == nullptr) {
+        return;
+    }
+    const int fd =
+        ::open((std::string(dir) + "/.simultaneas").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    if (::flock(fd, LOCK_EX) == 0) {
+        char texto[64] = {};
+        const ssize_t n = ::pread(fd, texto, sizeof texto - 1, 0);
+        int en_curso = 0;
+        int maximo = 0;
+        if (n > 0) {
+            std::sscanf(texto, "%d %d", &en_curso, &maximo);
+        }
+        en_curso += cambio;
+        if (en_curso > maximo) {
+            maximo = en_curso;
+            const std::string ruta = std::string(dir) + "/simultaneas.txt";
+            const int m = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (m >= 0) {
+                escribir_todo(m, std::to_string(maximo) + "\n");
+                ::close(m);
+            }
+        }
+        const std::string nuevo = std::to_string(en_curso) + " " + std::to_string(maximo) + "\n";
+        if (::ftruncate(fd, 0) == 0) {
+            [[maybe_unused]] const ssize_t w = ::pwrite(fd, nuevo.data(), nuevo.size(), 0);
+        }
+    }
+    ::close(fd);  // releases the lock
 }
 
 }  // namespace
@@ -66,6 +105,14 @@ int grabar_llamada(const std::string& funcion, const std::vector<std::string>& t
         return n;
     }
     return 0;
+}
+
+LlamadaEnCurso::LlamadaEnCurso() {
+    contar_en_curso(1);
+}
+
+LlamadaEnCurso::~LlamadaEnCurso() {
+    contar_en_curso(-1);
 }
 
 void grabar_aceptada(const std::string& factura, const std::string& cufe) {

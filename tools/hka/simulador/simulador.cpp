@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "channels/hka/hkafact21.h"
@@ -180,7 +181,9 @@ __attribute__((visibility("default"))) int EnviarCustom(
     const char* a12, const char* a13, const char* a14, const char* a15, const char* a16, int n) {
     const std::vector<std::string> textos = {a1, a2,  a3,  a4,  a5,  a6,  a7,  a8,
                                              a9, a10, a11, a12, a13, a14, a15, a16};
+    const fe::hka_sim::LlamadaEnCurso en_curso;
     fe::hka_sim::grabar_llamada("EnviarCustom", textos, n);
+    std::this_thread::sleep_for(fe::hka_sim::leer_control().demora);
     return fe::hka_sim::enviar_factura(textos);
 }
 
@@ -190,7 +193,9 @@ __attribute__((visibility("default"))) int EnviarArchivo(const char* a1, const c
                                                          const char* a7, const char* a8,
                                                          const char* a9, const char* a10, int n) {
     const std::vector<std::string> textos = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10};
+    const fe::hka_sim::LlamadaEnCurso en_curso;
     const int llamada = fe::hka_sim::grabar_llamada("EnviarArchivo", textos, n);
+    std::this_thread::sleep_for(fe::hka_sim::leer_control().demora);
     return fe::hka_sim::enviar_archivo(textos, llamada);
 }
 }
