@@ -24,8 +24,7 @@ Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, co
       fremesa_(fdm_, cuadros_, std::move(argumentos)),
       http_(esperas_, ajustes_http(fdm_.ajustes())),
       propios_(canales ? nullptr : std::make_unique<CanalesPrograma>(http_)),
-      envio_(fdm_, fremesa_.campos(), fremesa_, fremesa_, canales ? *canales : propios_->canales(),
-             &http_.vigia()),
+      envio_(fdm_, fremesa_.campos(), fremesa_, fremesa_, canales ? *canales : propios_->canales()),
       tras_envio_(fdm_, &notificador_) {
     ui_.destino(&fremesa_);
     fremesa_.usar_envio(&envio_);

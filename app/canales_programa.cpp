@@ -2,15 +2,18 @@
 
 namespace fe {
 
-CanalesPrograma::CanalesPrograma(TransporteHttp& transporte)
-    : factura1_(transporte), dispapeles_(transporte), plemsi_(transporte) {}
+CanalesPrograma::CanalesPrograma(TransporteHttp& transporte) {
+    for (const Proveedor& p : proveedores()) {
+        propios_.push_back(p.crear(transporte));
+    }
+}
 
-Canales CanalesPrograma::canales() {
+Canales CanalesPrograma::canales() const {
     Canales canales;
-    canales.hka = &hka_;
-    canales.factura1 = &factura1_;
-    canales.dispapeles = &dispapeles_;
-    canales.plemsi = &plemsi_;
+    const auto lista = proveedores();
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        canales[lista[i].nombre] = propios_[i].get();
+    }
     return canales;
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/cuadros.h"
 #include "app/ingreso.h"
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "run/pendientes/formato.h"
 #include "run/pendientes/informe.h"
 #include "services/ajustes.h"

@@ -63,7 +63,7 @@ void BM_EnvioDispapeles_500Facturas(benchmark::State& state) {
     TemporizadorNulo Timer1;
     dispapeles::CanalDispapeles canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
-                Canales{nullptr, nullptr, &canal, nullptr});
+                Canales{{"DISPAPELES", &canal}});
     medir_envio_rest(
         state, entorno.fdm.Norvia,
         EnvioRest{envio, http, DatosEnvio{kDia, kDia, "BENCH"}, kFacturas,

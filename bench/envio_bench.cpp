@@ -45,7 +45,7 @@ void BM_EnvioFactura1_500Facturas(benchmark::State& state) {
     TemporizadorNulo Timer1;
     factura1::CanalFactura1 canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
-                Canales{nullptr, &canal, nullptr, nullptr});
+                Canales{{"FACTURA1", &canal}});
     medir_envio_rest(
         state, entorno.fdm.Norvia,
         EnvioRest{

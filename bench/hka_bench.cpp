@@ -56,7 +56,7 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
     hka::CanalHka canal(FE_AUXILIAR_HKA);
     TemporizadorNulo Timer1;
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
-                Canales{&canal, nullptr, nullptr, nullptr});
+                Canales{{"HKA", &canal}});
     const std::string usuario = "BENCH" + std::to_string(::getpid());
     const DatosEnvio datos{kDia, kDia, usuario};
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "bench/entorno_bench.h"
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "run/pendientes/formato.h"
 #include "run/pendientes/informe.h"
 #include "services/text/fechas.h"

@@ -64,7 +64,7 @@ void BM_EnvioPlemsi_500Facturas(benchmark::State& state) {
     TemporizadorNulo Timer1;
     plemsi::CanalPlemsi canal(http);
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
-                Canales{nullptr, nullptr, nullptr, &canal});
+                Canales{{"PLEMSI", &canal}});
     medir_envio_rest(state, entorno.fdm.Norvia,
                      EnvioRest{envio, http, DatosEnvio{kDiaEnvio, kDiaEnvio, "BENCH"}, kFacturas,
                                [&entorno] { return preparar_iteracion(entorno); },

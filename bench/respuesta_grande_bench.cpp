@@ -69,9 +69,13 @@ void medir(benchmark::State& state, const CasoCanal& c) {
     dispapeles::CanalDispapeles dispapeles(http);
     plemsi::CanalPlemsi plemsi(http);
     Canales canales;
-    canales.factura1 = c.cual == 1 ? &factura1 : nullptr;
-    canales.dispapeles = c.cual == 2 ? &dispapeles : nullptr;
-    canales.plemsi = c.cual == 3 ? &plemsi : nullptr;
+    if (c.cual == 1) {
+        canales["FACTURA1"] = &factura1;
+    } else if (c.cual == 2) {
+        canales["DISPAPELES"] = &dispapeles;
+    } else {
+        canales["PLEMSI"] = &plemsi;
+    }
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1, canales);
     // The answer of the invoice call only: a FACTURA1 sign-in is answered as usual.
     fe::prueba::ProcesoSimulador simulador(

@@ -47,7 +47,7 @@ struct CanalBench {
     std::vector<std::string> opciones_simulador;
     const char* ruta;
     std::function<std::unique_ptr<Canal>(TransporteHttp&)> crear;
-    Canal* Canales::*puesto;
+    const char* proveedor;  // where the run hands the invoices
 };
 
 struct Medida {
@@ -81,8 +81,7 @@ Medida medir(Entorno& entorno, const CanalBench& datos) {
     BucleEsperas esperas;
     TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
     const std::unique_ptr<Canal> canal = datos.crear(http);
-    Canales canales;
-    canales.*datos.puesto = canal.get();
+    const Canales canales{{datos.proveedor, canal.get()}};
     TemporizadorNulo Timer1;
     Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1, canales);
 
@@ -152,7 +151,7 @@ const CanalBench kFactura1{
     {"--user", "factura1-usuario", "--password", "factura1-clave"},
     "/",
     [](TransporteHttp& h) { return std::make_unique<factura1::CanalFactura1>(h); },
-    &Canales::factura1};
+    "FACTURA1"};
 
 const CanalBench kDispapeles{
     "DP",
@@ -162,7 +161,7 @@ const CanalBench kDispapeles{
     {"--user", "norvia_fe", "--password", "dispapeles-clave", "--token", "dispapeles-token"},
     "/DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json",
     [](TransporteHttp& h) { return std::make_unique<dispapeles::CanalDispapeles>(h); },
-    &Canales::dispapeles};
+    "DISPAPELES"};
 
 const CanalBench kPlemsi{"PL",
                          51,  // PL 3002, three lines
@@ -171,7 +170,7 @@ const CanalBench kPlemsi{"PL",
                          {"--token", "plemsi-token-api"},
                          "/api/ubl2.1/",
                          [](TransporteHttp& h) { return std::make_unique<plemsi::CanalPlemsi>(h); },
-                         &Canales::plemsi};
+                         "PLEMSI"};
 
 BENCHMARK_CAPTURE(BM_Servidor, Factura1_1000Facturas, kFactura1)
     ->Unit(benchmark::kMillisecond)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "channels/resultado.h"
 #include "services/campos_ventana.h"
 #include "services/db/resultset.h"
 #include "services/dm.h"
@@ -9,11 +11,7 @@
 
 namespace fe {
 
-class DiarioCufe;
 class Parada;
-class ReservaFactura;
-class VigiaComponente;
-struct EntradaDiario;
 
 // One row of the run's selection.
 struct FilaSeleccion {
@@ -41,44 +39,36 @@ struct ContextoCanal {
     Tfdm& fdm;
     db::ResultSet& CBorrar;  // left open on the authorization row; the channel reuses it
 
-    // What the store step (channels/comun/guardar.h) takes from the run: the invoice's row lock,
-    // the CUFE journal and the channel's name. A context without them (a channel tested alone)
-    // stores in a transaction of its own and journals under the installation folder.
-    ReservaFactura* reserva = nullptr;
-    DiarioCufe* diario = nullptr;
-    const char* canal = nullptr;
-
-    // The run's stop request, and its count of a component's calls that did not end in time: a
-    // channel whose calls may hang (HKA) waits at most a grace once the stop is requested, and
-    // starts none once either says so. Null: no stop, no count.
+    // The run's stop request: a channel whose calls may hang (HKA) waits at most a grace once it
+    // is made, and starts none afterwards. Null: no stop.
     const Parada* parada = nullptr;
-    VigiaComponente* vigia_componente = nullptr;
 };
 
-// A provider channel. It loads the invoice itself, builds and sends its document, writes its
-// results to the database and reports its own failures; it returns nothing to the run. Errors it
-// does not expect (database errors, unreadable files) are thrown and end the run.
+// A provider channel. It loads the invoice itself, builds and sends its document and reads the
+// answer into a result; the run stores a code, journals it and reports the outcome. Errors it does
+// not expect (database errors, unreadable files) are thrown and end the run.
 class Canal {
 public:
     virtual ~Canal() = default;
-    virtual void enviar(ContextoCanal& contexto) = 0;
+    virtual Resultado enviar(ContextoCanal& contexto) = 0;
     // Sends what an invoice that holds its code still owes after an earlier run stopped (its
-    // journal entry's attachments), reports what it sent, and settles the entry once nothing is
-    // owed. The context's row is the invoice's. A channel that owes nothing after the code has
-    // nothing to do.
-    virtual void completar(ContextoCanal& contexto, const EntradaDiario& entrada) {
+    // journal entry's attachments), marking each as done, and reports what it sent. The context's
+    // row is the invoice's.
+    virtual void completar(ContextoCanal& contexto, AdjuntosDebidos& debidos) {
         (void)contexto;
-        (void)entrada;
+        (void)debidos;
     }
-};
 
-// One entry per provider; an entry may be null until its channel exists (the invoice is then
-// passed over like one that no rule takes).
-struct Canales {
-    Canal* hka = nullptr;
-    Canal* factura1 = nullptr;
-    Canal* dispapeles = nullptr;
-    Canal* plemsi = nullptr;
+    // A run starts: what the channel learned of a provider that stopped answering is forgotten.
+    virtual void nueva_ejecucion() {}
+    // Whether the provider that the authorization names stopped answering in this run: its
+    // invoices are passed over until the next run.
+    virtual bool caido(const Autorizacion& autorizacion) const {
+        (void)autorizacion;
+        return false;
+    }
+    // The messages about providers that stopped answering since the last call, each given once.
+    virtual std::vector<std::string> nuevas_caidas() { return {}; }
 };
 
 }  // namespace fe

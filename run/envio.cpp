@@ -2,9 +2,9 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
-#include "channels/comun/guardar.h"
-#include "channels/comun/reserva.h"
+#include "run/entrega.h"
 #include "run/recuperar_diario.h"
 #include "services/db/error.h"
 #include "services/db/lecturas_agrupadas.h"
@@ -37,31 +37,21 @@ constexpr const char* kAdjuntosPendientes =
     "; los adjuntos que faltan se env\xED"
     "an en el pr\xF3ximo env\xEDo";
 
-Proveedor proveedor_de(const std::string& nombre) {
-    for (const Proveedor p :
-         {Proveedor::hka, Proveedor::factura1, Proveedor::dispapeles, Proveedor::plemsi}) {
-        if (nombre == nombre_proveedor(p)) {
-            return p;
-        }
-    }
-    return Proveedor::ninguno;
-}
-
 }  // namespace
 
-Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
-             VigiaTransporte* vigia)
-    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(canales), vigia_(vigia) {}
+Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales)
+    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(std::move(canales)) {}
 
 void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     fdm_.modo_envio = true;
     campos_.usuario_actual = datos.usuario;
     Timer1_.apagar();
     resumen_ = ResumenEnvio{};
-    if (vigia_ != nullptr) {
-        vigia_->reiniciar();
+    for (const auto& [nombre, canal] : canales_) {
+        if (canal != nullptr) {
+            canal->nueva_ejecucion();
+        }
     }
-    vigia_componente_.reiniciar();
 
     DiarioCufe diario(ruta_diario(fdm_.diraplicacion()));
     const Recuperacion recuperacion = recuperar_diario(fdm_, diario);
@@ -113,20 +103,12 @@ Autorizacion Envio::buscar_autorizacion(const FilaSeleccion& fila) {
                         CBorrar.campo(4).texto()};
 }
 
-Canal* Envio::canal_de(Proveedor proveedor) const {
-    switch (proveedor) {
-        case Proveedor::hka:
-            return canales_.hka;
-        case Proveedor::factura1:
-            return canales_.factura1;
-        case Proveedor::dispapeles:
-            return canales_.dispapeles;
-        case Proveedor::plemsi:
-            return canales_.plemsi;
-        case Proveedor::ninguno:
-            break;
+Canal* Envio::canal_de(const Proveedor* proveedor) const {
+    if (proveedor == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    const auto it = canales_.find(proveedor->nombre);
+    return it != canales_.end() ? it->second : nullptr;
 }
 
 // One invoice, from its authorization to its channel's last step. What goes wrong here belongs to
@@ -136,30 +118,20 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
     // The invoice's reads share one read-only transaction, committed when it is done; its writes
     // (the row lock, the code, the channel's own updates) keep their own transactions.
     const db::LecturasAgrupadas lecturas(fdm_.Norvia);
-    Proveedor proveedor = Proveedor::ninguno;
+    Canal* canal = nullptr;
+    std::optional<EntradaDiario> adeudada;
     try {
         const Autorizacion autorizacion = buscar_autorizacion(fila);
-        proveedor = regla_canal(autorizacion);
-        Canal* canal = canal_de(proveedor);
-        if (canal == nullptr) {
-            // Passed over silently: the invoice stays pending for the next run.
+        const Proveedor* proveedor = proveedor_de(autorizacion);
+        canal = canal_de(proveedor);
+        // Passed over silently when no channel takes it, or when its provider stopped answering
+        // in this run (named once already): the invoice stays pending for the next run.
+        if (canal == nullptr || canal->caido(autorizacion)) {
             ++resumen_.omitidas;
             return;
         }
-        // A provider that stopped answering in this run was named once already.
-        if (proveedor != Proveedor::hka && vigia_ != nullptr &&
-            vigia_->caida(autorizacion.AUTO_URL)) {
-            ++resumen_.omitidas;
-            return;
-        }
-        if (proveedor == Proveedor::hka && vigia_componente_.caido()) {
-            ++resumen_.omitidas;
-            return;
-        }
-        if (proveedor == Proveedor::hka) {
-            ui_.set_top_caption("Enviando factura " + fila.pref_pre + fila.fact_numero + "...");
-        }
-        entregar(proveedor, canal, fila, autorizacion, diario);
+        ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar, &parada_};
+        adeudada = Entrega(fdm_, diario, resumen_).entregar(*proveedor, *canal, contexto);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const db::Error& e) {
@@ -172,93 +144,10 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
         ++resumen_.rechazadas;
         fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
     }
-    if (proveedor == Proveedor::hka) {
-        avisar_caida_componente();
-    } else {
-        avisar_caidas(nombre_proveedor(proveedor));
-    }
-}
-
-void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fila,
-                     const Autorizacion& autorizacion, DiarioCufe& diario) {
-    const std::string factura = fila.pref_pre + fila.fact_numero;
-    // Held from here, before the channel's first request, until its code is stored; released
-    // (rolled back) when the channel ends without storing one.
-    ReservaFactura reserva(fdm_.Norvia, fila.fact_id);
-    switch (reserva.estado()) {
-        case ReservaFactura::Estado::reservada:
-            break;
-        case ReservaFactura::Estado::ocupada:
-            ++resumen_.omitidas;
-            fdm_.mensaje_FE(factura +
-                            ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
-                            "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
-            return;
-        case ReservaFactura::Estado::con_cufe:
-            ++resumen_.omitidas;
-            --resumen_.pendientes;
-            fdm_.mensaje_FE(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
-                            " en otra conexi\xF3n; no se env\xED"
-                            "a");
-            return;
-        case ReservaFactura::Estado::no_existe:
-            ++resumen_.omitidas;
-            --resumen_.pendientes;
-            fdm_.mensaje_FE(factura +
-                            ": la factura ya no existe; no se env\xED"
-                            "a");
-            return;
-    }
-
-    if (const std::optional<EntradaDiario> entrada = diario.buscar(fila.fact_id)) {
-        // The provider gave its code in an earlier exchange that did not reach the database: the
-        // code is stored now, and the provider is not asked again.
-        std::string actual;
-        const DestinoEntrada destino =
-            guardar_entrada(fdm_.Norvia, diario, *entrada, &reserva, actual, fdm_.diraplicacion());
-        --resumen_.pendientes;
-        if (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) {
-            ++resumen_.enviadas;
-            fdm_.mensaje_FE(factura + ": CUFE " + entrada->codigo.cufe + " de " + entrada->canal +
-                            " recuperado del diario y guardado; no se env\xED"
-                            "a de nuevo");
-            if (entrada->seguimiento.adeuda()) {
-                completar(*entrada, diario);
-            }
-        } else {
-            ++resumen_.omitidas;
-            fdm_.mensaje_FE(factura + ": la factura ya tiene el CUFE " + actual +
-                            "; se descarta del diario el CUFE " + entrada->codigo.cufe);
-        }
-        return;
-    }
-
-    const long avisos = fdm_.avisos_dados();
-    ContextoCanal contexto{fila,     autorizacion,      campos_, fdm_,
-                           CBorrar,  &reserva,          &diario, nombre_proveedor(proveedor),
-                           &parada_, &vigia_componente_};
-    try {
-        canal->enviar(contexto);
-    } catch (const std::exception& e) {
-        if (!reserva.guardada() || dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
-            throw;
-        }
-        // Its code is stored: what failed afterwards (an attachment, say) is reported, and the
-        // invoice counts as sent.
-        ++resumen_.enviadas;
-        --resumen_.pendientes;
-        if (const auto* error = dynamic_cast<const db::Error*>(&e);
-            error != nullptr && error->tipo() == db::TipoError::conexion) {
-            throw;
-        }
-        fdm_.mensaje_FE(factura + ": " + e.what());
-        return;
-    }
-    if (reserva.guardada()) {
-        ++resumen_.enviadas;
-        --resumen_.pendientes;
-    } else if (fdm_.avisos_dados() != avisos) {
-        ++resumen_.rechazadas;
+    if (adeudada) {
+        completar(*adeudada, diario);
+    } else if (canal != nullptr) {
+        avisar_caidas(*canal);
     }
 }
 
@@ -266,7 +155,7 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
 // attachments), handed to its channel. What fails there is that invoice's: reported, the entry
 // kept for the next run; a lost connection ends the run.
 void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
-    Canal* canal = canal_de(proveedor_de(entrada.canal));
+    Canal* canal = canal_de(proveedor_llamado(entrada.canal));
     if (canal == nullptr || parada_pedida()) {
         return;
     }
@@ -281,10 +170,8 @@ void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
         const FilaSeleccion fila{fila_factura.campo(0).texto(), fila_factura.campo(1).texto(),
                                  fila_factura.campo(2).texto(), fila_factura.campo(3).monto()};
         const Autorizacion autorizacion = buscar_autorizacion(fila);
-        ContextoCanal contexto{fila,     autorizacion,      campos_, fdm_,
-                               CBorrar,  nullptr,           &diario, entrada.canal.c_str(),
-                               &parada_, &vigia_componente_};
-        canal->completar(contexto, entrada);
+        ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar, &parada_};
+        Entrega(fdm_, diario, resumen_).completar(*canal, contexto, entrada);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const db::Error& e) {
@@ -295,30 +182,12 @@ void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
     } catch (const std::exception& e) {
         fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
     }
-    avisar_caida_componente();
+    avisar_caidas(*canal);
 }
 
-void Envio::avisar_caida_componente() {
-    if (vigia_componente_.nueva_caida()) {
-        fdm_.mensaje_FE(
-            "Sin respuesta de la librer\xED"
-            "a HKA " +
-            fdm_.ajustes().libreria_hka + " (tiempo agotado) en " +
-            std::to_string(VigiaComponente::kFallosSeguidos) +
-            " intentos seguidos: las dem\xE1s facturas de HKA quedan pendientes hasta "
-            "el pr\xF3ximo env\xEDo");
-    }
-}
-
-void Envio::avisar_caidas(const char* canal) {
-    if (vigia_ == nullptr) {
-        return;
-    }
-    for (const VigiaTransporte::Caida& caida : vigia_->nuevas_caidas()) {
-        fdm_.mensaje_FE("Sin respuesta de " + caida.direccion + " (" + caida.causa + ") en " +
-                        std::to_string(VigiaTransporte::kFallosSeguidos) +
-                        " intentos seguidos: las dem\xE1s facturas de " + canal +
-                        " para esa direcci\xF3n quedan pendientes hasta el pr\xF3ximo env\xEDo");
+void Envio::avisar_caidas(Canal& canal) {
+    for (const std::string& aviso : canal.nuevas_caidas()) {
+        fdm_.mensaje_FE(aviso);
     }
 }
 

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "channels/canal.h"
-#include "channels/comun/diario.h"
 #include "channels/comun/parada.h"
-#include "channels/comun/vigia_componente.h"
-#include "http/vigia_transporte.h"
+#include "run/diario.h"
 #include "run/observador_envio.h"
-#include "run/regla_canal.h"
+#include "run/proveedores.h"
 #include "run/resumen.h"
 #include "services/campos_ventana.h"
 #include "services/db/resultset.h"
@@ -36,8 +34,8 @@ struct DatosEnvio {
 
 // The send run: stores first the codes its CUFE journal still holds and has their channels send
 // what those invoices still owe (HKA attachments), then selects the pending invoices of the date
-// range, looks up each one's numbering authorization and hands it to the channel that the
-// authorization names, holding the invoice's row lock meanwhile.
+// range, looks up each one's numbering authorization and hands it to the channel of the provider
+// that the authorization names (see Entrega for what follows).
 //
 // An error that belongs to one invoice (its data, its document, its update) is reported with the
 // invoice's prefix and number; the invoice stays pending and the run goes on. Errors of the
@@ -45,10 +43,7 @@ struct DatosEnvio {
 // off.
 class Envio {
 public:
-    // vigia: the HTTPS clients' record of addresses that stopped answering; null when the
-    // channels make no requests of their own (tests).
-    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
-          VigiaTransporte* vigia = nullptr);
+    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales);
     Envio(const Envio&) = delete;
     Envio& operator=(const Envio&) = delete;
 
@@ -70,21 +65,17 @@ private:
     void seleccionar(const DatosEnvio& datos);
     Autorizacion buscar_autorizacion(const FilaSeleccion& fila);
     void tratar(const FilaSeleccion& fila, DiarioCufe& diario);
-    void entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fila,
-                  const Autorizacion& autorizacion, DiarioCufe& diario);
     void completar(const EntradaDiario& entrada, DiarioCufe& diario);
-    void avisar_caidas(const char* canal);
-    void avisar_caida_componente();
-    Canal* canal_de(Proveedor proveedor) const;
+    // The messages of the channel's providers that stopped answering.
+    void avisar_caidas(Canal& canal);
+    Canal* canal_de(const Proveedor* proveedor) const;
 
     Tfdm& fdm_;
     CamposVentana& campos_;
     Ui& ui_;
     Temporizador& Timer1_;
     Canales canales_;
-    VigiaTransporte* vigia_;
     ObservadorEnvio* observador_ = nullptr;
-    VigiaComponente vigia_componente_;  // the HKA library's calls
     Parada parada_;
     ResumenEnvio resumen_;
 

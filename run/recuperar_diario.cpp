@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "channels/comun/guardar.h"
+#include "run/guardar.h"
 #include "services/db/error.h"
 
 namespace fe {

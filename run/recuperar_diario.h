@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "services/dm.h"
 
 namespace fe {

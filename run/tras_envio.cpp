@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "run/metricas.h"
 #include "run/pendientes/informe.h"
 #include "services/rutas.h"

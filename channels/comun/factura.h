@@ -13,8 +13,8 @@
 namespace fe {
 
 // The invoice cannot be written correctly (a value it must divide by is zero, a name it would
-// use as a file name is unsafe). The channel reports it with the prefix and number through its
-// message routine and does not send it; it stays pending and the run goes on.
+// use as a file name is unsafe). The channel does not send it and its result names the invoice by
+// prefix and number; it stays pending and the run goes on.
 class DocumentoNoEnviable : public std::runtime_error {
 public:
     DocumentoNoEnviable(std::string pref, std::string numero, const std::string& causa)
@@ -56,18 +56,18 @@ public:
     Cociente dividir(Monto numerador, Monto denominador, const std::string& causa) const;
 };
 
-// Builds the invoice's document with construir(contexto). One that cannot be written correctly is
-// reported through mensaje_FE with its prefix and number, and nullopt is returned: the invoice is
-// not sent and stays pending. Any other error is not caught.
-template <class Construir>
-auto documento_o_aviso(ContextoCanal& contexto, Construir construir)
-    -> std::optional<decltype(construir(contexto))> {
+// Builds the invoice's document with construir(contexto) and returns what enviar(documento) makes
+// of it. One that cannot be written correctly is not sent: NoEnviable, with its prefix and number;
+// it stays pending. Any other error is not caught.
+template <class Construir, class Enviar>
+Resultado enviar_documento(ContextoCanal& contexto, Construir construir, Enviar enviar) {
+    std::optional<decltype(construir(contexto))> documento;
     try {
-        return construir(contexto);
+        documento.emplace(construir(contexto));
     } catch (const DocumentoNoEnviable& e) {
-        contexto.fdm.mensaje_FE(e.pref + e.numero + ": " + e.what());
-        return std::nullopt;
+        return Resultado{NoEnviable{e.pref + e.numero + ": " + e.what()}, std::nullopt, nullptr};
     }
+    return enviar(*documento);
 }
 
 // NUMERO as a whole number without leading zeros ("007" gives "7"). Throws std::runtime_error

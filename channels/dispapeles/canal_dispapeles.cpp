@@ -6,10 +6,10 @@
 
 namespace fe::dispapeles {
 
-void CanalDispapeles::enviar(ContextoCanal& contexto) {
-    if (const auto documento = documento_o_aviso(contexto, construir_documento)) {
-        intercambiar(contexto, transporte_, *documento);
-    }
+Resultado CanalDispapeles::enviar(ContextoCanal& contexto) {
+    return enviar_documento(contexto, construir_documento, [&](const auto& documento) {
+        return intercambiar(contexto, transporte_, documento);
+    });
 }
 
 }  // namespace fe::dispapeles

@@ -11,7 +11,7 @@ namespace fe::dispapeles {
 class CanalDispapeles : public Canal {
 public:
     explicit CanalDispapeles(TransporteHttp& transporte) : transporte_(transporte) {}
-    void enviar(ContextoCanal& contexto) override;
+    Resultado enviar(ContextoCanal& contexto) override;
 
 private:
     TransporteHttp& transporte_;

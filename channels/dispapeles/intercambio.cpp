@@ -2,7 +2,6 @@
 
 #include "channels/comun/claves.h"
 #include "channels/comun/codigo_valido.h"
-#include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/respuesta_rest.h"
 #include "channels/dispapeles/cabeceras.h"
@@ -24,11 +23,11 @@ void bloquear_punto_venta(ContextoCanal& contexto, long long puntovta) {
 
 }  // namespace
 
-void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                  const DocumentoDispapeles& documento) {
+Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                       const DocumentoDispapeles& documento) {
     const Autorizacion& a = contexto.autorizacion;
     if (a.AUTO_URL.empty()) {
-        return;
+        return {};
     }
     // The credentials travel inside the document; a provider may echo them in an answer.
     IntercambioRest rest(transporte, contexto.fdm, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
@@ -38,32 +37,43 @@ void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                      .cabeceras = cabeceras_documento(contexto.fdm.ajustes().host_dispapeles,
                                                       largo_utf8(documento.cuerpo)),
                      .primera_linea_log = "Enviar FACTURA " + documento.pref + documento.numero});
+    const std::string factura = documento.pref + documento.numero;
 
+    Resultado r;
     if (!respuesta.aceptada()) {
-        rest.mensaje(respuesta.fallo.empty()
-                         ? cita(mensaje_no_aceptada(respuesta.estado, respuesta.texto))
-                         : respuesta.fallo);
-        bloquear_punto_venta(contexto, documento.puntovta);
-        return;
+        if (respuesta.fallo.empty()) {
+            r.desenlace = Rechazada{
+                rest.ocultar(cita(mensaje_no_aceptada(respuesta.estado, respuesta.texto)))};
+        } else {
+            r.desenlace = SinRespuesta{rest.ocultar(respuesta.fallo)};
+        }
+        // After the refusal's message, as the company asks.
+        const long long puntovta = documento.puntovta;
+        r.despues = continuar([&contexto, puntovta](AdjuntosDebidos*) {
+            bloquear_punto_venta(contexto, puntovta);
+        });
+        return r;
     }
     const LecturaRespuesta lectura = leer_respuesta(respuesta.texto);
+    if (!lectura.cufe) {
+        // A refusal, or neither a code nor a refusal: the invoice stays pending, and says so.
+        r.desenlace = Rechazada{rest.ocultar(
+            lectura.mensaje ? cita(*lectura.mensaje)
+                            : factura + ": " + sin_estado_del_proceso(respuesta.texto))};
+        return r;
+    }
     if (lectura.mensaje) {
-        rest.mensaje(cita(*lectura.mensaje));
+        r.aviso_previo = rest.ocultar(cita(*lectura.mensaje));
     }
-    if (lectura.cufe) {
-        try {
-            guardar_codigo(contexto,
-                           CodigoProveedor{*lectura.cufe, lectura.fecha_dian, false, std::nullopt});
-        } catch (const CodigoNoValido& e) {
-            // The refusals of this channel name no invoice; this one must say which it was.
-            rest.mensaje(documento.pref + documento.numero + ": " + e.what() +
-                         ", respuesta: " + controles_visibles(cita(respuesta.texto)));
-        }
-    } else if (!lectura.mensaje) {
-        // Neither a code nor a refusal: the invoice stays pending, and says so.
-        rest.mensaje(documento.pref + documento.numero + ": " +
-                     sin_estado_del_proceso(respuesta.texto));
+    const CodigoProveedor codigo{*lectura.cufe, lectura.fecha_dian, false, std::nullopt};
+    if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
+        // The refusals of this channel name no invoice; this one must say which it was.
+        r.desenlace = Rechazada{rest.ocultar(factura + ": " + *causa + ", respuesta: " +
+                                             controles_visibles(cita(respuesta.texto)))};
+        return r;
     }
+    r.desenlace = CodigoRecibido{codigo, {}, std::nullopt};
+    return r;
 }
 
 }  // namespace fe::dispapeles

@@ -11,7 +11,7 @@ namespace fe::factura1 {
 class CanalFactura1 : public Canal {
 public:
     explicit CanalFactura1(TransporteHttp& transporte) : transporte_(transporte) {}
-    void enviar(ContextoCanal& contexto) override;
+    Resultado enviar(ContextoCanal& contexto) override;
 
 private:
     TransporteHttp& transporte_;

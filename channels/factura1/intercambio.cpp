@@ -1,12 +1,13 @@
 #include "channels/factura1/intercambio.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "channels/comun/claves.h"
 #include "channels/comun/codigo_valido.h"
-#include "channels/comun/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/json.h"
 #include "channels/factura1/cabeceras.h"
@@ -21,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The exchange of one invoice, step by step; each step says whether the next one is made.
+// The exchange of one invoice, step by step; each step says whether the next one is made. It
+// outlives the call that made it when the invoice's attachment follows its stored code.
 class Intercambio {
 public:
     Intercambio(ContextoCanal& contexto, TransporteHttp& transporte,
@@ -29,102 +31,50 @@ public:
         : c_(contexto),
           fdm_(contexto.fdm),
           rest_(transporte, contexto.fdm, {contexto.autorizacion.AUTO_TOKENPSW}),
-          documento_(documento),
+          pref_(documento.pref),
+          numero_(documento.numero),
+          num_(documento.num),
           url_(contexto.autorizacion.AUTO_URL),
           host_(contexto.fdm.ajustes().host_factura1),
           instalacion_(contexto.fdm.diraplicacion()) {}
 
-    void ejecutar() {
-        if (!autenticar() || !enviar_factura()) {
-            return;
+    // The invoice's result; the attachment is left to adjuntar(), once its code is stored.
+    Resultado ejecutar(const DocumentoFactura1& documento) {
+        Resultado r;
+        if (!autenticar(r) || !enviar_factura(documento, r)) {
+            return r;
         }
         const AccionRespuesta accion = accion_respuesta(respuesta_.texto);
         escribir_respuesta(archivo_facturacion("FV"), respuesta_.texto);
-        if (accion.cufe.empty() && !accion.mensaje) {
-            // Neither a code nor a refusal: the invoice stays pending, and says so.
-            mensaje(": " + sin_estado_del_proceso(respuesta_.texto));
-            return;
+        if (accion.cufe.empty()) {
+            // A refusal, or neither a code nor a refusal: the invoice stays pending, and says so.
+            r.desenlace = Rechazada{
+                mensaje(accion.mensaje ? *accion.mensaje
+                                       : ": " + sin_estado_del_proceso(respuesta_.texto))};
+            return r;
         }
-        if (!accion.cufe.empty()) {
-            try {
-                guardar_cufe(accion.cufe);
-            } catch (const CodigoNoValido& e) {
-                // The answer file stays, as for any answer that stored no CUFE.
-                mensaje(std::string(": ") + e.what() +
-                        ", respuesta: " + controles_visibles(cita(respuesta_.texto)));
-                return;
-            }
+        const CodigoProveedor codigo{accion.cufe, std::nullopt, true, std::nullopt};
+        if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
+            // The answer file stays, as for any answer that stored no CUFE.
+            r.desenlace = Rechazada{mensaje(": " + *causa + ", respuesta: " +
+                                            controles_visibles(cita(respuesta_.texto)))};
+            return r;
         }
+        // The answer file stays only while the invoice has no code: the store step removes it
+        // once the code is committed, and a run after a crash in between removes it with the
+        // journal entry.
+        std::optional<std::string> aviso;
         if (accion.mensaje) {
-            mensaje(*accion.mensaje);
+            aviso = mensaje(*accion.mensaje);
         }
-        if (!accion.cufe.empty()) {
-            adjuntar(accion.cufe);
-        }
-    }
-
-private:
-    bool autenticar() {
-        std::string cuerpo =
-            cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW);
-        std::vector<std::string> cabeceras = cabeceras_autenticacion(host_, largo_utf8(cuerpo));
-        respuesta_ = rest_.llamar(
-            PeticionHttp{.perfil = Perfil::formulario,
-                         .url = url_,
-                         .cuerpo = std::move(cuerpo),
-                         .cabeceras = std::move(cabeceras),
-                         .primera_linea_log = "Autenticacion envio de FACTURA " + prefijo()});
-        if (!respuesta_.aceptada()) {
-            mensaje(": Error, respuesta:" + std::to_string(respuesta_.estado) + "-" +
-                    no_aceptada());
-            return false;
-        }
-        token_ = token_autenticacion(respuesta_.texto);
-        rest_.agregar_secreto(token_);
-        if (token_.empty()) {
-            // Not quoted: the answer may carry a token under a key this reader does not know.
-            mensaje(
-                ": respuesta de autenticaci\xF3n del proveedor sin token; la factura queda "
-                "pendiente");
-            return false;
-        }
-        return true;
-    }
-
-    // A request after the sign-in, with its token.
-    PeticionHttp peticion(Operacion operacion, std::string cuerpo,
-                          std::string primera_linea) const {
-        std::vector<std::string> cabeceras =
-            cabeceras_envio(operacion, host_, token_, largo_utf8(cuerpo));
-        return PeticionHttp{.url = url_,
-                            .cuerpo = std::move(cuerpo),
-                            .cabeceras = std::move(cabeceras),
-                            .primera_linea_log = std::move(primera_linea)};
-    }
-
-    bool enviar_factura() {
-        respuesta_ =
-            rest_.llamar(peticion(Operacion::envio,
-                                  cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
-                                                 c_.autorizacion.AUTO_TOKENPSW, documento_.base64),
-                                  "Envio de FACTURA " + prefijo()));
-        if (!respuesta_.aceptada()) {
-            mensaje(": " + no_aceptada());
-            return false;
-        }
-        return true;
-    }
-
-    // The answer file stays only while the invoice has no code: the store step removes it once
-    // the code is committed, and a run after a crash in between removes it with the journal
-    // entry.
-    void guardar_cufe(const std::string& cufe) {
-        guardar_codigo(c_, CodigoProveedor{cufe, std::nullopt, true, std::nullopt},
-                       Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
-                                                    "Facturacion\\FV" + documento_.pref +
-                                                        documento_.num + ".TXT"}},
-                                   "",
-                                   ""});
+        r.desenlace = CodigoRecibido{
+            codigo,
+            Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                                         "Facturacion\\FV" + pref_ + num_ + ".TXT"}},
+                        "",
+                        ""},
+            std::move(aviso)};
+        return r;
     }
 
     void adjuntar(const std::string& cufe) {
@@ -148,17 +98,81 @@ private:
             rest_.llamar(peticion(Operacion::adjunto, cuerpo_adjunto(contenido, *nombre, cufe),
                                   "Envio Adjunto " + prefijo()));
         if (!respuesta_.aceptada()) {
-            mensaje(": " + no_aceptada());
+            avisar(": " + no_aceptada());
             return;
         }
         escribir_respuesta(archivo_facturacion("Adj"), respuesta_.texto);
         const std::string error = error_adjunto(respuesta_.texto);
         if (!error.empty()) {
-            mensaje(": Error enviando adjunto: " + error);
+            avisar(": Error enviando adjunto: " + error);
         }
     }
 
-    void mensaje(const std::string& resto) { rest_.mensaje(prefijo() + resto); }
+private:
+    // A failed call: refused by the provider, or no answer at all.
+    void fallo(Resultado& r, std::string aviso) const {
+        if (respuesta_.fallo.empty()) {
+            r.desenlace = Rechazada{std::move(aviso)};
+        } else {
+            r.desenlace = SinRespuesta{std::move(aviso)};
+        }
+    }
+
+    bool autenticar(Resultado& r) {
+        std::string cuerpo =
+            cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW);
+        std::vector<std::string> cabeceras = cabeceras_autenticacion(host_, largo_utf8(cuerpo));
+        respuesta_ = rest_.llamar(
+            PeticionHttp{.perfil = Perfil::formulario,
+                         .url = url_,
+                         .cuerpo = std::move(cuerpo),
+                         .cabeceras = std::move(cabeceras),
+                         .primera_linea_log = "Autenticacion envio de FACTURA " + prefijo()});
+        if (!respuesta_.aceptada()) {
+            fallo(r, mensaje(": Error, respuesta:" + std::to_string(respuesta_.estado) + "-" +
+                             no_aceptada()));
+            return false;
+        }
+        token_ = token_autenticacion(respuesta_.texto);
+        rest_.agregar_secreto(token_);
+        if (token_.empty()) {
+            // Not quoted: the answer may carry a token under a key this reader does not know.
+            r.desenlace = Rechazada{
+                mensaje(": respuesta de autenticaci\xF3n del proveedor sin token; la factura queda "
+                        "pendiente")};
+            return false;
+        }
+        return true;
+    }
+
+    // A request after the sign-in, with its token.
+    PeticionHttp peticion(Operacion operacion, std::string cuerpo,
+                          std::string primera_linea) const {
+        std::vector<std::string> cabeceras =
+            cabeceras_envio(operacion, host_, token_, largo_utf8(cuerpo));
+        return PeticionHttp{.url = url_,
+                            .cuerpo = std::move(cuerpo),
+                            .cabeceras = std::move(cabeceras),
+                            .primera_linea_log = std::move(primera_linea)};
+    }
+
+    bool enviar_factura(const DocumentoFactura1& documento, Resultado& r) {
+        respuesta_ =
+            rest_.llamar(peticion(Operacion::envio,
+                                  cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
+                                                 c_.autorizacion.AUTO_TOKENPSW, documento.base64),
+                                  "Envio de FACTURA " + prefijo()));
+        if (!respuesta_.aceptada()) {
+            fallo(r, mensaje(": " + no_aceptada()));
+            return false;
+        }
+        return true;
+    }
+
+    // A message about this invoice: its prefix and number first, the exchange's secrets hidden.
+    std::string mensaje(const std::string& resto) const { return rest_.ocultar(prefijo() + resto); }
+    // The same, given at once (what the attachment's exchange reports).
+    void avisar(const std::string& resto) const { rest_.mensaje(prefijo() + resto); }
 
     // What a message says of a call that was not accepted: the answer decoded, or the cause of a
     // transfer that brought none.
@@ -170,16 +184,17 @@ private:
         reemplazar_archivo(archivo, rest_.ocultar(texto_archivo_respuesta(respuesta)));
     }
 
-    std::string prefijo() const { return documento_.pref + documento_.numero; }
+    std::string prefijo() const { return pref_ + numero_; }
     fs::path archivo_facturacion(const std::string& inicio) const {
-        return resolver_ruta(instalacion_ + "\\Facturacion\\" + inicio + documento_.pref +
-                             documento_.num + ".TXT");
+        return resolver_ruta(instalacion_ + "\\Facturacion\\" + inicio + pref_ + num_ + ".TXT");
     }
 
     ContextoCanal& c_;
     Tfdm& fdm_;
     IntercambioRest rest_;
-    const DocumentoFactura1& documento_;
+    const std::string pref_;
+    const std::string numero_;
+    const std::string num_;
     const std::string& url_;
     const std::string host_;
     const std::string instalacion_;
@@ -189,12 +204,21 @@ private:
 
 }  // namespace
 
-void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                  const DocumentoFactura1& documento) {
+Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                       const DocumentoFactura1& documento) {
     if (contexto.autorizacion.AUTO_URL.empty()) {
-        return;
+        return {};
     }
-    Intercambio(contexto, transporte, documento).ejecutar();
+    auto intercambio = std::make_unique<Intercambio>(contexto, transporte, documento);
+    Resultado r = intercambio->ejecutar(documento);
+    if (const auto* recibido = std::get_if<CodigoRecibido>(&r.desenlace)) {
+        // The attachment goes with the stored code.
+        r.despues = continuar([intercambio = std::move(intercambio),
+                               cufe = recibido->codigo.cufe](AdjuntosDebidos*) {
+            intercambio->adjuntar(cufe);
+        });
+    }
+    return r;
 }
 
 std::string cuerpo_autenticacion(const std::string& usuario, const std::string& clave) {

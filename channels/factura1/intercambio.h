@@ -9,13 +9,14 @@
 
 namespace fe::factura1 {
 
-// Carries a finished document to the provider: signs in, sends the invoice, stores the CUFE of an
-// accepted invoice (FACT_CUFE, FACT_IMPLICA "N") and, when the company asks for it, sends a PDF
-// the user picks as its attachment. Each call is logged in LOGREST.TXT; refusals and answer
-// errors are messages (mensaje_FE) and leave the invoice pending. Nothing is made when the
-// authorization has no service address. Database errors and an unreadable chosen PDF are thrown.
-void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                  const DocumentoFactura1& documento);
+// Carries a finished document to the provider: signs in, sends the invoice and returns the CUFE of
+// an accepted invoice (for FACT_CUFE, FACT_IMPLICA "N") with, as its follow-up once the run stored
+// it, the attachment: a PDF the user picks, when the company asks for it. Each call is logged in
+// LOGREST.TXT; a refusal or an answer error is the result's message and leaves the invoice pending.
+// Nothing is made when the authorization has no service address. Database errors and an
+// unreadable chosen PDF are thrown.
+Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                       const DocumentoFactura1& documento);
 
 // The request bodies, one line each, values escaped as JSON string contents (a no-op for ordinary
 // values). Texts in WIN1252; the HTTPS layer sends them UTF-8 encoded.

@@ -57,7 +57,7 @@ std::string adjuntos_debidos(Tfdm& fdm, long archivos_notas) {
 
 std::vector<std::string> enviar_adjuntos(ContextoCanal& contexto, const ComponenteHka& componente,
                                          const DatosAdjuntos& datos,
-                                         SeguimientoEnCurso& seguimiento) {
+                                         AdjuntosDebidos& seguimiento) {
     std::vector<std::string> enviados;
     const std::string& marcas = seguimiento.seguimiento().adjuntos;
     if (marcas.empty()) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "channels/canal.h"
-#include "channels/comun/seguimiento.h"
+#include "channels/resultado.h"
 #include "channels/hka/componente.h"
 #include "services/text/monto.h"
 
@@ -42,6 +42,6 @@ std::string adjuntos_debidos(Tfdm& fdm, long archivos_notas);
 // names of the attachments the component took.
 std::vector<std::string> enviar_adjuntos(ContextoCanal& contexto, const ComponenteHka& componente,
                                          const DatosAdjuntos& datos,
-                                         SeguimientoEnCurso& seguimiento);
+                                         AdjuntosDebidos& seguimiento);
 
 }  // namespace fe::hka

@@ -24,6 +24,10 @@ std::string ocultar(const ContextoCanal& contexto, std::string texto) {
 
 }  // namespace
 
+std::string oculto_hka(const ContextoCanal& contexto, std::string texto) {
+    return ocultar(contexto, std::move(texto));
+}
+
 void error_hka(ContextoCanal& contexto, const std::string& texto) {
     contexto.fdm.escribe_error(ocultar(contexto, texto));
 }

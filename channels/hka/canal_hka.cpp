@@ -4,7 +4,6 @@
 #include <string>
 
 #include "channels/comun/codigo_valido.h"
-#include "channels/comun/guardar.h"
 #include "channels/hka/adjuntos.h"
 #include "channels/hka/argumentos.h"
 #include "channels/hka/avisos.h"
@@ -16,6 +15,7 @@
 #include "channels/hka/resultado.h"
 #include "services/archivos.h"
 #include "services/rutas.h"
+#include "services/ui.h"
 
 namespace fe::hka {
 namespace {
@@ -71,15 +71,29 @@ CanalHka::CanalHka(fs::path auxiliar) : auxiliar_(std::move(auxiliar)) {}
 
 ComponenteHka CanalHka::componente(const ContextoCanal& contexto) {
     const Ajustes& a = contexto.fdm.ajustes();
+    libreria_ = a.libreria_hka;
     return ComponenteHka(
         auxiliar_, a.libreria_hka,
         LimitesHka{std::chrono::seconds(a.tiempo_hka), std::chrono::seconds(a.tiempo_hka_parada),
-                   contexto.parada, contexto.vigia_componente},
+                   contexto.parada, &vigia_},
         medidas_);
 }
 
-void CanalHka::enviar(ContextoCanal& contexto) {
+std::vector<std::string> CanalHka::nuevas_caidas() {
+    if (!vigia_.nueva_caida()) {
+        return {};
+    }
+    return {"Sin respuesta de la librer\xED"
+            "a HKA " +
+            libreria_ + " (tiempo agotado) en " + std::to_string(VigiaComponente::kFallosSeguidos) +
+            " intentos seguidos: las dem\xE1s facturas de HKA quedan pendientes hasta el "
+            "pr\xF3ximo env\xEDo"};
+}
+
+Resultado CanalHka::enviar(ContextoCanal& contexto) {
     Tfdm& fdm = contexto.fdm;
+    fdm.ui().set_top_caption("Enviando factura " + contexto.fila.pref_pre +
+                             contexto.fila.fact_numero + "...");
     const PiezasHka piezas = leer_piezas(contexto);
     const std::string url =
         fdm.configuracion("FACTURACION", "FACTURAS", "URL WEBSERVICE FACTURA ELECTRONICA");
@@ -89,20 +103,21 @@ void CanalHka::enviar(ContextoCanal& contexto) {
     const std::string factura = e.PREF + e.NUM;
     const std::string error =
         "Error enviando la Factura electr\xF3nica " + e.PREF + e.NUMERO + ": ";
+    Resultado r;
 
     const std::string& usuario = contexto.campos.usuario_actual;
     if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
-        error_hka(contexto, error + *causa);
-        return;
+        r.desenlace = NoEnviable{oculto_hka(contexto, error + *causa)};
+        return r;
     }
 
     const ComponenteHka componente = this->componente(contexto);
     if (fdm.ajustes().libreria_hka.empty()) {
-        error_hka(contexto,
-                  error + componente.describir(
-                              ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
-                              kEnviarCustom));
-        return;
+        r.desenlace = SinRespuesta{oculto_hka(
+            contexto, error + componente.describir(
+                                  ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
+                                  kEnviarCustom))};
+        return r;
     }
 
     const fs::path carpeta = crear_carpeta_usuario(carpeta_programa(), e.VENDEDOR, usuario);
@@ -111,11 +126,12 @@ void CanalHka::enviar(ContextoCanal& contexto) {
         argumentos_EnviarCustom(url, contexto.autorizacion, piezas, bandera, factura + ".txt"),
         carpeta);
     if (llamada.desenlace != ResultadoLlamada::Desenlace::hecha) {
-        error_hka(contexto, error + componente.describir(llamada, kEnviarCustom) +
-                                (llamada.desenlace == ResultadoLlamada::Desenlace::cortada
-                                     ? "; la factura queda pendiente"
-                                     : ""));
-        return;
+        r.desenlace = SinRespuesta{oculto_hka(
+            contexto, error + componente.describir(llamada, kEnviarCustom) +
+                          (llamada.desenlace == ResultadoLlamada::Desenlace::cortada
+                               ? "; la factura queda pendiente"
+                               : ""))};
+        return r;
     }
 
     const fs::path archivo = resolver_ruta((carpeta / (factura + ".txt")).string());
@@ -123,58 +139,50 @@ void CanalHka::enviar(ContextoCanal& contexto) {
     const LecturaResultado lectura = leer_resultado(contenido.value_or(""), factura);
     if (!lectura.aceptada) {
         // The file stays: the next run's call replaces it, or reads it again.
-        error_hka(contexto, error + lectura.ultima_linea);
-        return;
+        r.desenlace = Rechazada{oculto_hka(contexto, error + lectura.ultima_linea)};
+        return r;
     }
 
     const LineaAceptada& linea = *lectura.aceptada;
+    const CodigoProveedor codigo{linea.cufe, linea.fecha_dian, true,
+                                 linea.codigo == "201" ? std::optional<int>(99) : std::nullopt};
+    if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
+        // Pending, as for a refusal: the result file stays for the next run.
+        r.desenlace = Rechazada{oculto_hka(
+            contexto, error + *causa + ", respuesta: " + controles_visibles(lectura.ultima_linea))};
+        return r;
+    }
     // The result files belong to the invoice until it holds its code; the attachments are owed
     // from the commit on.
     const std::string en_carpeta = e.VENDEDOR + "\\" + usuario + "\\" + factura;
-    const Seguimiento seguimiento{
-        {ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + ".txt"},
-         ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + "_QR.txt"}},
-        linea.campo10,
-        adjuntos_debidos(fdm, archivos_notas)};
-    std::optional<SeguimientoEnCurso> en_curso;
-    try {
-        en_curso = guardar_codigo(
-            contexto,
-            CodigoProveedor{linea.cufe, linea.fecha_dian, true,
-                            linea.codigo == "201" ? std::optional<int>(99) : std::nullopt},
-            seguimiento);
-    } catch (const CodigoNoValido& ex) {
-        // Pending, as for a refusal: the result file stays for the next run.
-        error_hka(contexto,
-                  error + ex.what() + ", respuesta: " + controles_visibles(lectura.ultima_linea));
-        return;
-    }
-    const fs::path adjuntos = crear_carpeta_adjuntos(carpeta);
-    if (!en_curso) {
-        return;  // nothing owed: the entry is settled
-    }
-    enviar_adjuntos(
-        contexto, componente,
-        DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, linea.campo10, e.email,
-                      contexto.autorizacion.AUTO_TOKENEMP, contexto.autorizacion.AUTO_TOKENPSW,
-                      contexto.fila.fact_trm, archivos_notas, adjuntos},
-        *en_curso);
-    if (en_curso->seguimiento().adeuda()) {
-        error_hka(contexto,
-                  "Los adjuntos que faltan de la factura " + e.PREF + e.NUMERO + kQuedanAdjuntos);
-    }
-    en_curso->cerrar();
+    r.desenlace = CodigoRecibido{
+        codigo,
+        Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + ".txt"},
+                     ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + "_QR.txt"}},
+                    linea.campo10,
+                    adjuntos_debidos(fdm, archivos_notas)},
+        std::nullopt};
+    r.despues = continuar([this, &contexto, componente, carpeta, e,
+                           datos = DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO,
+                                                 linea.campo10, e.email,
+                                                 contexto.autorizacion.AUTO_TOKENEMP,
+                                                 contexto.autorizacion.AUTO_TOKENPSW,
+                                                 contexto.fila.fact_trm, archivos_notas,
+                                                 fs::path()}](AdjuntosDebidos* debidos) mutable {
+        datos.carpeta_adjuntos = crear_carpeta_adjuntos(carpeta);
+        if (debidos == nullptr) {
+            return;  // nothing owed: the entry is settled
+        }
+        enviar_adjuntos(contexto, componente, datos, *debidos);
+        if (debidos->seguimiento().adeuda()) {
+            error_hka(contexto,
+                      "Los adjuntos que faltan de la factura " + e.PREF + e.NUMERO + kQuedanAdjuntos);
+        }
+    });
+    return r;
 }
 
-void CanalHka::completar(ContextoCanal& contexto, const EntradaDiario& entrada) {
-    Tfdm& fdm = contexto.fdm;
-    const std::string instalacion = fdm.diraplicacion();
-    std::optional<SeguimientoEnCurso> en_curso = SeguimientoEnCurso::tomar(
-        contexto.diario != nullptr ? *contexto.diario : DiarioCufe(ruta_diario(instalacion)),
-        entrada, instalacion);
-    if (!en_curso) {
-        return;  // another program sends them, or sent them
-    }
+void CanalHka::completar(ContextoCanal& contexto, AdjuntosDebidos& debidos) {
     const EncabezadoHka e = leer_encabezado(contexto);
     const std::string error =
         "Error enviando los adjuntos pendientes de la factura " + e.PREF + e.NUMERO + ": ";
@@ -187,13 +195,13 @@ void CanalHka::completar(ContextoCanal& contexto, const EntradaDiario& entrada) 
     const fs::path carpeta = crear_carpeta_usuario(carpeta_programa(), e.VENDEDOR, usuario);
     const std::vector<std::string> enviados = enviar_adjuntos(
         contexto, componente,
-        DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, en_curso->seguimiento().dato,
+        DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, debidos.seguimiento().dato,
                       e.email, contexto.autorizacion.AUTO_TOKENEMP,
                       contexto.autorizacion.AUTO_TOKENPSW, contexto.fila.fact_trm,
                       contar_archivos_notas(contexto), crear_carpeta_adjuntos(carpeta)},
-        *en_curso);
+        debidos);
     // What went is reported; what failed has its error lines.
-    const bool faltan = en_curso->seguimiento().adeuda();
+    const bool faltan = debidos.seguimiento().adeuda();
     if (!enviados.empty()) {
         mensaje_hka(contexto,
                     e.PREF + e.NUMERO + ": adjuntos pendientes de un env\xEDo anterior enviados: " +
@@ -204,7 +212,6 @@ void CanalHka::completar(ContextoCanal& contexto, const EntradaDiario& entrada) 
                                   ": los adjuntos pendientes de un env\xEDo anterior" +
                                   kQuedanAdjuntos);
     }
-    en_curso->cerrar();
 }
 
 }  // namespace fe::hka

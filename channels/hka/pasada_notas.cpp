@@ -31,7 +31,7 @@ void notificar(ContextoCanal& contexto, const ResultadoAdjunto& r, const std::st
 
 bool enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, const DatosAdjuntos& d,
                   const std::string& url_adjuntos, PasadaNotas pasada,
-                  SeguimientoEnCurso& seguimiento, std::size_t primera_marca,
+                  AdjuntosDebidos& seguimiento, std::size_t primera_marca,
                   std::vector<std::string>& enviados) {
     Tfdm& fdm = contexto.fdm;
     db::ResultSet CNotasdoc;

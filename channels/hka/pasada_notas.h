@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "channels/canal.h"
-#include "channels/comun/seguimiento.h"
+#include "channels/resultado.h"
 #include "channels/hka/adjuntos.h"
 #include "channels/hka/componente.h"
 
@@ -28,7 +28,7 @@ enum class PasadaNotas { primera, segunda };
 // that cannot be written ends the run.
 bool enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente,
                   const DatosAdjuntos& datos, const std::string& url_adjuntos, PasadaNotas pasada,
-                  SeguimientoEnCurso& seguimiento, std::size_t primera_marca,
+                  AdjuntosDebidos& seguimiento, std::size_t primera_marca,
                   std::vector<std::string>& enviados);
 
 }  // namespace fe::hka

@@ -6,10 +6,10 @@
 
 namespace fe::plemsi {
 
-void CanalPlemsi::enviar(ContextoCanal& contexto) {
-    if (const auto documento = documento_o_aviso(contexto, construir_documento)) {
-        intercambiar(contexto, transporte_, *documento);
-    }
+Resultado CanalPlemsi::enviar(ContextoCanal& contexto) {
+    return enviar_documento(contexto, construir_documento, [&](const auto& documento) {
+        return intercambiar(contexto, transporte_, documento);
+    });
 }
 
 }  // namespace fe::plemsi

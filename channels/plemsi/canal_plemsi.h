@@ -11,7 +11,7 @@ namespace fe::plemsi {
 class CanalPlemsi : public Canal {
 public:
     explicit CanalPlemsi(TransporteHttp& transporte) : transporte_(transporte) {}
-    void enviar(ContextoCanal& contexto) override;
+    Resultado enviar(ContextoCanal& contexto) override;
 
 private:
     TransporteHttp& transporte_;

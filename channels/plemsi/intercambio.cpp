@@ -2,14 +2,13 @@
 
 #include "channels/comun/claves.h"
 #include "channels/comun/codigo_valido.h"
-#include "channels/comun/guardar.h"
 #include "channels/comun/respuesta_rest.h"
 #include "channels/plemsi/cabeceras.h"
 
 namespace fe::plemsi {
 
-void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                  const DocumentoPlemsi& documento) {
+Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                       const DocumentoPlemsi& documento) {
     const Autorizacion& a = contexto.autorizacion;
     IntercambioRest rest(transporte, contexto.fdm, {a.AUTO_TOKENEMP});
     const std::string etiqueta = documento.pref + documento.numero;
@@ -21,24 +20,31 @@ void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                                  .tras_lineas_propias = true,
                                  .primera_linea_log = "Enviar FACTURA " + etiqueta});
     const AccionRespuesta accion = accion_respuesta(respuesta);
-    if (accion.cude.empty() && !accion.mensaje) {
-        // A success without its code: the invoice stays pending, and says so.
-        rest.mensaje(etiqueta + ": " + sin_estado_del_proceso(respuesta.texto));
-        return;
-    }
-    if (!accion.cude.empty()) {
-        try {
-            guardar_codigo(contexto,
-                           CodigoProveedor{accion.cude, std::nullopt, true, std::nullopt});
-        } catch (const CodigoNoValido& e) {
-            rest.mensaje(etiqueta + ": " + e.what() +
-                         ", respuesta: " + controles_visibles(cita(respuesta.texto)));
-            return;
+    Resultado r;
+    if (accion.cude.empty()) {
+        // A refusal, or a success without its code: the invoice stays pending, and says so.
+        std::string aviso = rest.ocultar(
+            etiqueta + ": " +
+            (accion.mensaje ? *accion.mensaje : sin_estado_del_proceso(respuesta.texto)));
+        if (respuesta.fallo.empty()) {
+            r.desenlace = Rechazada{std::move(aviso)};
+        } else {
+            r.desenlace = SinRespuesta{std::move(aviso)};
         }
+        return r;
     }
+    const CodigoProveedor codigo{accion.cude, std::nullopt, true, std::nullopt};
+    if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
+        r.desenlace = Rechazada{rest.ocultar(etiqueta + ": " + *causa + ", respuesta: " +
+                                             controles_visibles(cita(respuesta.texto)))};
+        return r;
+    }
+    std::optional<std::string> aviso;
     if (accion.mensaje) {
-        rest.mensaje(etiqueta + ": " + *accion.mensaje);
+        aviso = rest.ocultar(etiqueta + ": " + *accion.mensaje);
     }
+    r.desenlace = CodigoRecibido{codigo, {}, std::move(aviso)};
+    return r;
 }
 
 }  // namespace fe::plemsi

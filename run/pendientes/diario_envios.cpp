@@ -5,7 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "run/pendientes/lectura_fechas.h"
 #include "run/rango_fechas.h"
 #include "services/text/fechas.h"

@@ -75,7 +75,7 @@ std::string iso(const Fecha& f) {
 }
 
 std::string canal_o_motivo(const FacturaPendiente& f) {
-    const std::string canal = nombre_proveedor(f.canal);
+    const std::string& canal = f.canal;
     std::string motivo = texto_motivo(f.motivo);
     if (canal.empty()) {
         return motivo;

@@ -11,8 +11,11 @@
 namespace fe::pendientes {
 namespace {
 
-const Proveedor kCanales[] = {Proveedor::hka, Proveedor::factura1, Proveedor::dispapeles,
-                              Proveedor::plemsi};
+// The name of the provider that takes the invoice of the row; empty when none does.
+std::string nombre_de(const Autorizacion& valores) {
+    const Proveedor* p = proveedor_de(valores);
+    return p != nullptr ? p->nombre : "";
+}
 
 // The channel that would take the invoice, or why none does.
 void canal_de(FacturaPendiente& f, const TablaAutorizaciones& tabla) {
@@ -25,17 +28,17 @@ void canal_de(FacturaPendiente& f, const TablaAutorizaciones& tabla) {
         f.motivo = incompleta ? Motivo::autorizacion_incompleta : Motivo::sin_autorizacion;
         return;
     }
-    f.canal = regla_canal(fila->valores);
-    if (f.canal == Proveedor::ninguno) {
+    f.canal = nombre_de(fila->valores);
+    if (f.canal.empty()) {
         f.motivo = Motivo::autorizacion_incompleta;
     }
 }
 
-Proveedor canal_de_numero(const std::string& prefijo, const std::string& numero,
-                          const TablaAutorizaciones& tabla) {
+std::string canal_de_numero(const std::string& prefijo, const std::string& numero,
+                            const TablaAutorizaciones& tabla) {
     const std::optional<long long> n = a_entero(numero);
     const FilaAutorizacion* fila = n ? tabla.cubre(prefijo, *n) : nullptr;
-    return fila != nullptr ? regla_canal(fila->valores) : Proveedor::ninguno;
+    return fila != nullptr ? nombre_de(fila->valores) : "";
 }
 
 // The names the messages may give the invoice: prefix and number as stored, and the number
@@ -127,9 +130,9 @@ InformePendientes armar_informe(db::Conexion& norvia, const FuentesInforme& fuen
         f.en_diario = diario.sin_guardar.count(f.fact_id) > 0;
     }
 
-    std::map<Proveedor, ResumenCanal> canales;
-    for (const Proveedor p : kCanales) {
-        canales[p].canal = nombre_proveedor(p);
+    std::map<std::string, ResumenCanal> canales;
+    for (const Proveedor& p : proveedores()) {
+        canales[p.nombre].canal = p.nombre;
     }
     for (const FacturaPendiente& f : r.facturas) {
         ++canales[f.canal].pendientes;
@@ -137,16 +140,16 @@ InformePendientes armar_informe(db::Conexion& norvia, const FuentesInforme& fuen
     for (const auto& [prefijo, numero] : leer_enviadas(norvia, fuentes.hoy)) {
         ++canales[canal_de_numero(prefijo, numero, tabla)].enviadas_hoy;
     }
-    for (const Proveedor p : kCanales) {
-        if (const auto it = diario.ultimo_guardado.find(nombre_proveedor(p));
+    for (const Proveedor& p : proveedores()) {
+        if (const auto it = diario.ultimo_guardado.find(p.nombre);
             it != diario.ultimo_guardado.end()) {
-            canales[p].ultimo_exito = it->second;
+            canales[p.nombre].ultimo_exito = it->second;
         }
     }
-    for (const Proveedor p : kCanales) {
-        r.canales.push_back(canales[p]);
+    for (const Proveedor& p : proveedores()) {
+        r.canales.push_back(canales[p.nombre]);
     }
-    if (const ResumenCanal& sin = canales[Proveedor::ninguno];
+    if (const ResumenCanal& sin = canales[""];
         sin.pendientes > 0 || sin.enviadas_hoy > 0) {
         r.canales.push_back(sin);
     }

@@ -8,7 +8,7 @@
 #include "run/pendientes/autorizaciones.h"
 #include "run/pendientes/mensajes_factura.h"
 #include "run/rango_fechas.h"
-#include "run/regla_canal.h"
+#include "run/proveedores.h"
 #include "services/db/conexion.h"
 #include "services/text/fecha.h"
 #include "services/text/monto.h"
@@ -35,7 +35,7 @@ struct FacturaPendiente {
     Fecha fecha;
     std::string cliente;
     Monto total;
-    Proveedor canal = Proveedor::ninguno;
+    std::string canal;  // the name of the provider that takes it; empty when none does
     Motivo motivo = Motivo::ninguno;
     std::optional<MensajeFactura> ultimo_mensaje;  // from the error logs
     bool en_diario = false;                        // the CUFE journal holds a code not yet stored

@@ -72,7 +72,7 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
     TransporteHttp http(esperas, con_tiempo(ajustes_http(fdm.ajustes())));
     CanalesPrograma canales(http);
     prueba::TemporizadorNulo Timer1;
-    Envio envio(fdm, campos, ui, Timer1, canales.canales(), &http.vigia());
+    Envio envio(fdm, campos, ui, Timer1, canales.canales());
     prueba::abrir_compania(fdm, dir.ruta());
     prueba::identidad_compania(campos);
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "tests/app/instalacion_prueba.h"
 #include "tests/support/bases_prueba.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "channels/comun/diario.h"
-#include "channels/comun/guardar.h"
+#include "run/diario.h"
+#include "run/guardar.h"
 #include "services/db/transaccion.h"
 #include "tests/app/instalacion_prueba.h"
 #include "tests/app/servidor_firebird.h"

@@ -5,7 +5,7 @@
 
 #include "channels/comun/codigo_valido.h"
 #include "channels/comun/factura.h"
-#include "channels/comun/guardar.h"
+#include "run/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/tarifas.h"
 #include "services/reloj.h"
@@ -30,6 +30,12 @@ protected:
     ContextoCanal contexto(const std::string& fact_id) {
         fila_ = FilaSeleccion{fact_id, "", "", Monto::desde_entero(1)};
         return ContextoCanal{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+    }
+
+    // Where the store step writes that invoice's code.
+    DestinoCodigo destino(const std::string& fact_id) {
+        fila_ = FilaSeleccion{fact_id, "", "", Monto::desde_entero(1)};
+        return DestinoCodigo{fdm_, fila_};
     }
 
     void configurar(const std::string& propiedad, const std::string& valor) {
@@ -114,7 +120,7 @@ class Guardar : public ComunPrueba, public ::testing::WithParamInterface<CasoGua
 // Only the columns the channel sets change; the CUFE is stored as given, quotes and all.
 TEST_P(Guardar, SetsTheCufeAndOnlyTheColumnsAskedFor) {
     const CasoGuardar& k = GetParam();
-    ContextoCanal c = contexto("42");
+    const DestinoCodigo c = destino("42");
     guardar_codigo(c, k.codigo);
     db::ResultSet r;
     r.abrir(fdm_.Norvia,
@@ -184,7 +190,7 @@ TEST_F(ComunPrueba, ACodeTheRowCannotKeepIsRefusedWithItsCause) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         fdm_.Norvia.ejecutar("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 42", {});
-        ContextoCanal c = contexto("42");
+        const DestinoCodigo c = destino("42");
         db::ResultSet r;
         if (caso.causa == nullptr) {
             EXPECT_FALSE(causa_codigo_no_valido(caso.codigo));

@@ -22,7 +22,7 @@ std::vector<std::string> opciones_proveedor() {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-canal-dp", ajustes_prueba(), opciones_proveedor()}),
       canal_(http_),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, nullptr, &canal_, nullptr}) {
+      envio_(fdm_, campos_, ui_, Timer1_, Canales{{"DISPAPELES", &canal_}}) {
     apuntar_a(proveedor_.url(kRuta));
 }
 

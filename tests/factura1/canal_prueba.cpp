@@ -42,7 +42,7 @@ std::string miembro_json(const std::string& cuerpo, const std::string& nombre) {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-canal", ajustes_prueba(), opciones_proveedor(), ajustes_transporte}),
       canal_(http_),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr}) {
+      envio_(fdm_, campos_, ui_, Timer1_, Canales{{"FACTURA1", &canal_}}) {
     apuntar("FE", proveedor_.url("/"));
 }
 

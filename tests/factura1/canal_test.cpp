@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "services/text/codigo.h"
 #include "tests/factura1/canal_prueba.h"
 

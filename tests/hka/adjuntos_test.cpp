@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "services/db/resultset.h"
 #include "services/rutas.h"
 #include "tests/hka/prueba_hka.h"

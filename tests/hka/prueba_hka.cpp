@@ -102,7 +102,7 @@ void CanalHkaPrueba::enviar(int desde_id, int hasta_id,
         return r.campo(0).fecha();
     };
     fe::prueba::TemporizadorNulo Timer1;
-    Envio envio(*fdm_, campos_, ui_, Timer1, Canales{&canal_, &otros_, nullptr, nullptr});
+    Envio envio(*fdm_, campos_, ui_, Timer1, Canales{{"HKA", &canal_}, {"FACTURA1", &otros_}});
     const DatosEnvio datos{fecha(desde_id), fecha(hasta_id), usuario_};
     std::thread beside;
     if (durante) {

@@ -32,8 +32,9 @@ struct LlamadaGrabada {
 class CanalAnotador : public Canal {
 public:
     std::vector<std::string> facturas;  // pref_pre + fact_numero
-    void enviar(ContextoCanal& c) override {
+    Resultado enviar(ContextoCanal& c) override {
         facturas.push_back(c.fila.pref_pre + c.fila.fact_numero);
+        return {};
     }
 };
 

@@ -22,7 +22,7 @@ std::vector<std::string> opciones_proveedor() {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-plemsi-canal", ajustes_prueba(), opciones_proveedor()}),
       canal_(http_),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{nullptr, nullptr, nullptr, &canal_}) {
+      envio_(fdm_, campos_, ui_, Timer1_, Canales{{"PLEMSI", &canal_}}) {
     direccion(proveedor_.url("/api/ubl2.1/"));
 }
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <variant>
 #include <stdexcept>
 
-#include "channels/comun/guardar.h"
+#include "run/guardar.h"
 #include "services/db/error.h"
 #include "services/db/transaccion.h"
 #include "tests/run/envio_prueba.h"
@@ -115,9 +117,6 @@ TEST_F(Aislamiento, TheChannelWorksUnderTheInvoicesRowLock) {
         propia.abrir(c.fdm.Norvia, "SELECT FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?",
                      {db::texto(c.fila.fact_id)});
         EXPECT_EQ(propia.campo(0).texto(), "1");
-        ASSERT_NE(c.reserva, nullptr);
-        EXPECT_TRUE(c.reserva->activa());
-        EXPECT_STREQ(c.canal, "FACTURA1");
     };
 
     envio.SpeedButton3Click(kMarzo2001);
@@ -240,7 +239,8 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
 // message, another address of the channel is still tried, and the next run tries again.
 TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun) {
     VigiaTransporte vigia;
-    Envio con_vigia{fdm, campos, ui, Timer1, canales.canales(), &vigia};
+    canales.factura1.vigia = &vigia;
+    Envio con_vigia{fdm, campos, ui, Timer1, canales.canales()};
     std::string sql = prueba::sql_cliente("C-RUN") +
                       prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1",
                                                 "https://caido.example/"}) +
@@ -280,6 +280,89 @@ TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun)
     con_vigia.SpeedButton3Click(kMarzo2001);
     EXPECT_EQ(canales.entregas.size(),
               static_cast<std::size_t>(VigiaTransporte::kFallosSeguidos + 6));
+}
+
+}  // namespace
+}  // namespace fe
+
+namespace fe {
+namespace {
+
+// The run deals with what the channel returns: a code is journaled and stored, the provider's
+// messages come before or after it as the result says, the follow-up runs after the store (with
+// the attachments owed) or after a refusal's message, and each invoice is counted from its
+// result alone.
+TEST_F(Aislamiento, EachResultIsStoredReportedFollowedAndCountedAsItSays) {
+    struct Caso {
+        const char* nombre;
+        std::function<Resultado()> resultado;
+        const char* cufe;                        // what the row holds afterwards
+        std::vector<std::string> mensajes;       // in order
+        std::vector<std::string> seguido;        // what the follow-up saw
+        const char* en_diario;                   // the marks of a journal entry left; "-": none
+        int enviadas, rechazadas;
+    };
+    const auto con_codigo = [](const char* cufe, Seguimiento s, std::optional<std::string> previo,
+                               std::optional<std::string> aviso) {
+        Resultado r;
+        r.desenlace = CodigoRecibido{CodigoProveedor{cufe, std::nullopt, true, std::nullopt},
+                                     std::move(s), std::move(aviso)};
+        r.aviso_previo = std::move(previo);
+        return r;
+    };
+    const Caso casos[] = {
+        {"Code", [&] { return con_codigo("C-1", {}, "TA1: antes", "TA1: despues"); }, "C-1",
+         {"TA1: antes", "TA1: despues"}, {"cufe C-1, nada debido"}, "-", 1, 0},
+        {"CodeOwingAttachments",
+         [&] { return con_codigo("C-2", Seguimiento{{}, "dato", "RN"}, std::nullopt, std::nullopt); },
+         "C-2", {}, {"cufe C-2, debe RN"}, "RN", 1, 0},
+        {"Refused", [] { return Resultado{Rechazada{"TA1: rechazada"}, std::nullopt, nullptr}; }, "",
+         {"TA1: rechazada"}, {"sin codigo"}, "-", 0, 1},
+        {"NotSendable", [] { return Resultado{NoEnviable{"TA1: sin documento"}, std::nullopt, nullptr}; },
+         "", {"TA1: sin documento"}, {"sin codigo"}, "-", 0, 1},
+        {"NoAnswer", [] { return Resultado{SinRespuesta{"TA1: sin respuesta"}, std::nullopt, nullptr}; },
+         "", {"TA1: sin respuesta"}, {"sin codigo"}, "-", 0, 1},
+        {"NothingSent", [] { return Resultado{}; }, "", {}, {}, "-", 0, 0},
+    };
+    facturas(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otra.ejecutar("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 1");
+        for (const EntradaDiario& e : diario().leer()) {
+            diario().quitar(e.fact_id, e.codigo.cufe);
+        }
+        ui.eventos.clear();
+        std::vector<std::string> seguido;
+        canales.factura1.resultado = [&](ContextoCanal&) {
+            Resultado r = c.resultado();
+            const bool con = std::holds_alternative<CodigoRecibido>(r.desenlace);
+            if (con || r.desenlace.index() != 0) {
+                r.despues = continuar([&, con](AdjuntosDebidos* debidos) {
+                    // After the store: another connection sees the code committed.
+                    if (!con) {
+                        seguido.push_back("sin codigo");
+                    } else {
+                        seguido.push_back("cufe " + cufe(1) + (debidos != nullptr
+                                                                   ? ", debe " + debidos->seguimiento().adjuntos
+                                                                   : ", nada debido"));
+                    }
+                });
+            }
+            return r;
+        };
+
+        envio.SpeedButton3Click(kMarzo2001);
+
+        EXPECT_EQ(cufe(1), c.cufe);
+        EXPECT_EQ(mensajes(), c.mensajes);
+        EXPECT_EQ(seguido, c.seguido);
+        EXPECT_EQ(envio.resumen().enviadas, c.enviadas);
+        EXPECT_EQ(envio.resumen().rechazadas, c.rechazadas);
+        // Attachments owed and not sent stay in the journal for the next run.
+        const std::vector<EntradaDiario> quedan = diario().leer();
+        EXPECT_EQ(quedan.empty() ? "-" : quedan[0].seguimiento.adjuntos, c.en_diario);
+    }
+    canales.factura1.resultado = nullptr;
 }
 
 }  // namespace

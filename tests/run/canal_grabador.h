@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "channels/canal.h"
+#include "channels/comun/canal_rest.h"
+#include "run/proveedores.h"
 
 namespace fe::prueba {
 
@@ -25,10 +27,14 @@ public:
         : nombre_(std::move(nombre)), entregas_(entregas) {}
 
     std::function<void(ContextoCanal&)> accion;
+    // What enviar returns once the action is done; nothing sent when unset.
+    std::function<fe::Resultado(ContextoCanal&)> resultado;
+    // The transport's record of addresses that stopped answering, as an HTTPS channel keeps it.
+    VigiaTransporte* vigia = nullptr;
     int dentro = 0;        // nesting depth while enviar runs
     int mayor_dentro = 0;  // the deepest it ever was
 
-    void enviar(ContextoCanal& c) override {
+    fe::Resultado enviar(ContextoCanal& c) override {
         ++dentro;
         mayor_dentro = std::max(mayor_dentro, dentro);
         const bool en_autorizacion = c.CBorrar.activo() &&
@@ -40,6 +46,19 @@ public:
             accion(c);
         }
         --dentro;
+        return resultado ? resultado(c) : fe::Resultado{};
+    }
+
+    void nueva_ejecucion() override {
+        if (vigia != nullptr) {
+            vigia->reiniciar();
+        }
+    }
+    bool caido(const Autorizacion& a) const override {
+        return vigia != nullptr && vigia->caida(a.AUTO_URL).has_value();
+    }
+    std::vector<std::string> nuevas_caidas() override {
+        return vigia != nullptr ? avisos_caidas(*vigia, nombre_.c_str()) : std::vector<std::string>{};
     }
 
 private:
@@ -55,7 +74,9 @@ struct CanalesGrabadores {
     CanalGrabador dispapeles{"DISPAPELES", entregas};
     CanalGrabador plemsi{"PLEMSI", entregas};
 
-    Canales canales() { return Canales{&hka, &factura1, &dispapeles, &plemsi}; }
+    Canales canales() {
+        return Canales{{"HKA", &hka}, {"FACTURA1", &factura1}, {"DISPAPELES", &dispapeles}, {"PLEMSI", &plemsi}};
+    }
 };
 
 }  // namespace fe::prueba

@@ -141,7 +141,7 @@ TEST_F(EnvioTest, TheChannelGetsTheSelectionRowAndTheAuthorizationValues) {
     EXPECT_EQ(e.autorizacion.AUTO_URL, "https://127.0.0.1:1/enviar");
 }
 
-TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandledAndNamesHkaInvoicesInTheTopPanel) {
+TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandled) {
     datos(prueba::sql_cliente("C-RUN") +
           prueba::sql_autorizacion({1, "HK", "1", "9", "emp", "psw", "S", "", ""}) +
           prueba::sql_factura({1, "HK", "7", "2001-03-10"}));
@@ -151,10 +151,9 @@ TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandledAndNamesHkaInvoicesInTheTopPan
 
     EXPECT_EQ(ui.eventos,
               (std::vector<std::string>{"timer:off", "progress:Enviando factura HK7 ...",
-                                        "process:", "caption:Enviando factura HK7...", "canal:HKA",
-                                        "hide_progress:", "process:", "timer:on"}));
+                                        "process:", "canal:HKA", "hide_progress:", "process:",
+                                        "timer:on"}));
     EXPECT_FALSE(ui.progreso_visible);
-    EXPECT_EQ(ui.titulo, "Enviando factura HK7...");
 }
 
 TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
@@ -236,8 +235,7 @@ TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
           prueba::sql_autorizacion({2, "PL", "1", "9", "e", "p", "N", "PLEMSI", ""}) +
           prueba::sql_factura({1, "HA", "1", "2001-03-10"}) +
           prueba::sql_factura({2, "PL", "1", "2001-03-10"}));
-    Canales solo_plemsi;
-    solo_plemsi.plemsi = &canales.plemsi;
+    const Canales solo_plemsi{{"PLEMSI", &canales.plemsi}};
     Envio parcial{fdm, campos, ui, Timer1, solo_plemsi};
 
     parcial.SpeedButton3Click(kMarzo2001);

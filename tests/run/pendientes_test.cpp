@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 #include "run/pendientes/formato.h"
 #include "run/pendientes/informe.h"
 #include "run/pendientes/mensajes_factura.h"
@@ -40,7 +40,7 @@ protected:
         for (const FacturaPendiente& f : i.facturas) {
             const std::string motivo = pendientes::texto_motivo(f.motivo);
             r[f.prefijo + f.numero] =
-                std::string(nombre_proveedor(f.canal)) + (motivo.empty() ? "" : "|" + motivo);
+                f.canal + (motivo.empty() ? "" : "|" + motivo);
         }
         return r;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channels/comun/codigo_proveedor.h"
+#include "channels/resultado.h"
 
 namespace fe {
 
@@ -16,47 +17,10 @@ namespace fe {
 // a file at the root of the disk.
 std::filesystem::path ruta_diario(const std::string& instalacion);
 
-// A file an exchange left that belongs to the invoice only while it has no code (an answer file
-// kept for the user), removed once the invoice holds its code.
-struct ArchivoRestante {
-    enum class Raiz {
-        instalacion,  // INSTALL
-        programa,     // the program's folder
-    };
-    Raiz raiz = Raiz::instalacion;
-    std::string ruta;  // below the root, folders separated by "\" as the ERP writes paths
-
-    bool operator==(const ArchivoRestante&) const = default;
-};
-
 // Whether a path below a root stays there: not empty, and no part of it empty, "." or "..", nor
 // holding a control character or ":". A journal line is a file others can write: a path that
 // leaves its root is never removed.
 bool ruta_restante_valida(std::string_view ruta);
-
-// What an invoice still owes once it holds its code, kept with its journal entry until it is done.
-struct Seguimiento {
-    std::vector<ArchivoRestante> archivos;
-    // What the channel needs to send what it owes (HKA: field 10 of its result line).
-    std::string dato;
-    // The attachments owed, in sending order, one mark each: upper case while owed, lower case
-    // once done ('R' the graphic representation, 'N' a note file).
-    std::string adjuntos;
-
-    bool vacio() const { return archivos.empty() && dato.empty() && adjuntos.empty(); }
-    // Whether an attachment is still owed.
-    bool adeuda() const;
-
-    bool operator==(const Seguimiento&) const = default;
-};
-
-// Marks of Seguimiento::adjuntos, while owed; done, they are in lower case.
-inline constexpr char kAdjuntoRepresentacion = 'R';
-inline constexpr char kAdjuntoNota = 'N';
-// The mark of an attachment once done.
-inline constexpr char marca_hecha(char marca) {
-    return marca >= 'A' && marca <= 'Z' ? static_cast<char>(marca - 'A' + 'a') : marca;
-}
 
 // One code a provider returned, as the journal keeps it until its invoice holds it.
 struct EntradaDiario {

@@ -1,4 +1,4 @@
-#include "channels/comun/reserva.h"
+#include "run/reserva.h"
 
 #include "services/db/error.h"
 #include "services/db/resultset.h"

@@ -1,4 +1,4 @@
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -267,10 +267,6 @@ bool ruta_restante_valida(std::string_view ruta) {
         }
         ruta.remove_prefix(fin + 1);
     }
-}
-
-bool Seguimiento::adeuda() const {
-    return adjuntos.find_first_of({kAdjuntoRepresentacion, kAdjuntoNota}) != std::string::npos;
 }
 
 std::string linea_diario(const EntradaDiario& e) {

@@ -3,7 +3,7 @@
 // is marked done in place, entries survive other programs appending and dropping beside them, and
 // an invoice's follow-up is claimed by one program at a time.
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

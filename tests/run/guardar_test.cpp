@@ -2,7 +2,7 @@
 // before the database hears of it, a held row costs a bounded wait, a code is never lost nor
 // written over another, and the lock keeps a second sender off the invoice.
 
-#include "channels/comun/guardar.h"
+#include "run/guardar.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,9 @@ protected:
         otra_.parametro("User_Name", "SYSDBA");
     }
 
-    ContextoCanal contexto(const std::string& fact_id, ReservaFactura* reserva = nullptr) {
+    DestinoCodigo contexto(const std::string& fact_id, ReservaFactura* reserva = nullptr) {
         fila_ = FilaSeleccion{fact_id, "FE", "101", Monto::desde_entero(1)};
-        ContextoCanal c{fila_, autorizacion_, campos_, fdm_, CBorrar_};
-        c.reserva = reserva;
-        c.canal = "FACTURA1";
-        return c;
+        return DestinoCodigo{fdm_, fila_, "FACTURA1", reserva};
     }
 
     std::string cufe(const std::string& fact_id) {
@@ -63,10 +60,7 @@ protected:
     Reloj reloj_;
     Tfdm fdm_{ui_, Ajustes{}, reloj_};
     db::Conexion otra_;
-    CamposVentana campos_;
     FilaSeleccion fila_;
-    Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
 };
 
 TEST_F(GuardarPrueba, TheLockTellsAPendingInvoiceFromOneHeldOrAlreadySent) {
@@ -98,7 +92,7 @@ TEST_F(GuardarPrueba, TheLockTellsAPendingInvoiceFromOneHeldOrAlreadySent) {
 TEST_F(GuardarPrueba, UnderTheLockTheCodeIsStoredAndTheLockReleased) {
     ReservaFactura reserva(fdm_.Norvia, "1");
     ASSERT_EQ(reserva.estado(), Estado::reservada);
-    ContextoCanal c = contexto("1", &reserva);
+    DestinoCodigo c = contexto("1", &reserva);
 
     guardar_codigo(c, CodigoProveedor{"CUFE-1", "2026-01-02", true, 99});
 
@@ -116,7 +110,7 @@ TEST_F(GuardarPrueba, UnderTheLockTheCodeIsStoredAndTheLockReleased) {
 TEST_F(GuardarPrueba, AHeldRowCostsABoundedWaitAndTheCodeStaysInTheJournal) {
     db::Transaccion erp(otra_, std::nullopt);
     retener(erp, "1");
-    ContextoCanal c = contexto("1");
+    DestinoCodigo c = contexto("1");
     const CodigoProveedor codigo{"CUFE-RETENIDO", "2026-01-02 10:00:00", true, std::nullopt};
 
     const auto inicio = Reloj_::now();
@@ -168,7 +162,7 @@ TEST_F(GuardarPrueba, ACodeThatCanNeverBeStoredIsReportedAndNotKept) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.fact_id);
-        ContextoCanal c = contexto(k.fact_id);
+        DestinoCodigo c = contexto(k.fact_id);
         try {
             guardar_codigo(c, CodigoProveedor{k.cufe, std::nullopt, true, std::nullopt});
             ADD_FAILURE() << "no error";
@@ -194,14 +188,14 @@ TEST_F(GuardarPrueba, WhatTheInvoiceOwesKeepsItsEntryAndItsFilesGoWhenItIsSettle
                                std::string("facturacion\\") + nombre};
     };
 
-    ContextoCanal uno = contexto("1");
+    DestinoCodigo uno = contexto("1");
     EXPECT_FALSE(guardar_codigo(uno, CodigoProveedor{"CUFE-1", std::nullopt, true, std::nullopt},
                                 Seguimiento{{archivo("FVFE101.TXT")}, "", ""}));
     EXPECT_EQ(cufe("1"), "CUFE-1");
     EXPECT_FALSE(fs::exists(facturacion / "FVFE101.TXT"));
     EXPECT_TRUE(diario().leer().empty());
 
-    ContextoCanal dos = contexto("2");
+    DestinoCodigo dos = contexto("2");
     std::optional<SeguimientoEnCurso> en_curso =
         guardar_codigo(dos, CodigoProveedor{"CUFE-2", std::nullopt, true, std::nullopt},
                        Seguimiento{{archivo("FVFE102.TXT")}, "FV2", "RN"});
@@ -224,7 +218,7 @@ TEST_F(GuardarPrueba, WhatTheInvoiceOwesKeepsItsEntryAndItsFilesGoWhenItIsSettle
 
 TEST_F(GuardarPrueba, AJournalThatCannotBeWrittenIsReportedAndTheCodeStillStored) {
     const prueba::RegistroPrueba sin_carpeta(dir_ / "otro.ini", (dir_ / "no-existe").string());
-    ContextoCanal c = contexto("1");
+    DestinoCodigo c = contexto("1");
 
     guardar_codigo(c, CodigoProveedor{"CUFE-SIN-DIARIO", std::nullopt, false, std::nullopt});
 

@@ -1,4 +1,4 @@
-#include "channels/comun/seguimiento.h"
+#include "run/seguimiento.h"
 
 #include "services/archivos.h"
 #include "services/rutas.h"

@@ -6,9 +6,10 @@
 
 #include "channels/canal.h"
 #include "channels/comun/codigo_proveedor.h"
-#include "channels/comun/diario.h"
-#include "channels/comun/reserva.h"
-#include "channels/comun/seguimiento.h"
+#include "run/diario.h"
+#include "run/reserva.h"
+#include "run/seguimiento.h"
+#include "services/dm.h"
 
 namespace fe {
 
@@ -16,7 +17,16 @@ namespace fe {
 inline constexpr std::chrono::seconds kEsperaBloqueo{3};
 inline constexpr int kIntentosGuardado = 3;
 
-// Stores the provider's code in the context's invoice row (FACT_ID = the selection's fact_id),
+// Where the store step writes one invoice's code.
+struct DestinoCodigo {
+    Tfdm& fdm;
+    const FilaSeleccion& fila;
+    const char* canal = nullptr;        // the provider's name, as the journal keeps it
+    ReservaFactura* reserva = nullptr;  // the invoice's row lock; null: a transaction of its own
+    DiarioCufe* diario = nullptr;       // null: the installation's journal
+};
+
+// Stores the provider's code in the invoice row (FACT_ID = the selection's fact_id),
 // every value bound. Every channel stores through here, in these steps:
 //  1. checks of the code itself;
 //  2. the code is appended to the CUFE journal with what the invoice will still owe once it holds
@@ -27,12 +37,12 @@ inline constexpr int kIntentosGuardado = 3;
 //     kEsperaBloqueo for the row; a lock conflict is tried again, kIntentosGuardado times in all;
 //  4. the leftover files of the exchange are removed and the journal entry is dropped, unless
 //     attachments are owed: then the entry stays, claimed for this program, and is returned for
-//     the channel to send them and close it.
+//     the run to have them sent and to close it.
 // When the update fails because the row stays locked or the connection is lost, the code stays in
 // the journal for the next run and db::Error is thrown. A code the database refuses (longer than
 // the column, say), an invoice that meanwhile holds another CUFE or no longer exists can never
 // take it: the entry is dropped and db::Error is thrown with the code in its text.
-std::optional<SeguimientoEnCurso> guardar_codigo(ContextoCanal& contexto,
+std::optional<SeguimientoEnCurso> guardar_codigo(const DestinoCodigo& destino,
                                                  const CodigoProveedor& codigo,
                                                  const Seguimiento& seguimiento = {});
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "channels/comun/diario.h"
+#include "run/diario.h"
 
 namespace fe {
 
@@ -22,7 +22,7 @@ void saldar_entrada(DiarioCufe& diario, const EntradaDiario& entrada,
 // this program. Each attachment is marked done in the journal as its answer comes; once nothing
 // is owed, cerrar() removes the leftover files and drops the entry. Destroyed before that, the
 // entry stays in the journal with what it still owes, for the next run.
-class SeguimientoEnCurso {
+class SeguimientoEnCurso : public AdjuntosDebidos {
 public:
     SeguimientoEnCurso(DiarioCufe diario, EntradaDiario entrada, std::string instalacion,
                        ReclamoSeguimiento reclamo);
@@ -34,12 +34,12 @@ public:
                                                    std::string instalacion);
 
     const EntradaDiario& entrada() const { return entrada_; }
-    const Seguimiento& seguimiento() const { return entrada_.seguimiento; }
+    const Seguimiento& seguimiento() const override { return entrada_.seguimiento; }
     // Whether the attachment of that position is still owed.
-    bool debe(std::size_t indice) const;
+    bool debe(std::size_t indice) const override;
     // The attachment's answer is in: marked done here and in the journal (a journal that cannot
     // be changed is passed over: the worst is a second sending after a crash).
-    void hecho(std::size_t indice);
+    void hecho(std::size_t indice) override;
     // Nothing is owed any more: the leftover files removed, the entry dropped. Nothing happens
     // while something is owed.
     void cerrar();

@@ -1,4 +1,4 @@
-#include "channels/comun/guardar.h"
+#include "run/guardar.h"
 
 #include <optional>
 #include <thread>
@@ -129,7 +129,7 @@ DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
     return destino;
 }
 
-std::optional<SeguimientoEnCurso> guardar_codigo(ContextoCanal& contexto,
+std::optional<SeguimientoEnCurso> guardar_codigo(const DestinoCodigo& contexto,
                                                  const CodigoProveedor& codigo,
                                                  const Seguimiento& seguimiento) {
     Tfdm& fdm = contexto.fdm;
