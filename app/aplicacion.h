@@ -15,14 +15,14 @@
 #include "run/envio.h"
 #include "run/tras_envio.h"
 #include "services/bucle_esperas.h"
-#include "services/dm.h"
 #include "services/reloj.h"
+#include "services/servicios.h"
 
 namespace fe {
 
-// Everything the program is made of, created in the order the program needs: the boxes, the data
-// module fdm, the window fremesa, the loop of waits and the HTTPS transport, the channels and the
-// send run. Needs a QApplication.
+// Everything the program is made of, created in the order the program needs: the boxes, the
+// settings, the company's connections, its configuration and the messages, the window, the loop of
+// waits and the HTTPS transport, the channels and the send run. Needs a QApplication.
 class Aplicacion {
 public:
     // With the program's own channels.
@@ -35,7 +35,7 @@ public:
     Aplicacion(const Aplicacion&) = delete;
     Aplicacion& operator=(const Aplicacion&) = delete;
 
-    Tfdm& fdm() { return fdm_; }
+    Servicios& servicios() { return servicios_; }
     Tfremesa& fremesa() { return fremesa_; }
     Envio& envio() { return envio_; }
 
@@ -47,7 +47,11 @@ private:
     UiDiferida ui_;
     Reloj reloj_propio_;
     const Reloj& reloj_;  // reloj_propio_ unless one was given
-    Tfdm fdm_;
+    Ajustes ajustes_;
+    ConexionesCompania conexiones_;
+    Configuracion configuracion_;
+    Avisos avisos_;
+    Servicios servicios_;
     Tfremesa fremesa_;
     BucleEsperas esperas_;
     TransporteHttp http_;

@@ -44,11 +44,11 @@ bool con_modificador(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-Tfremesa::Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos)
-    : fdm_(fdm),
+Tfremesa::Tfremesa(Servicios& servicios, Cuadros& cuadros, Argumentos argumentos)
+    : servicios_(servicios),
       cuadros_(cuadros),
       argumentos_(std::move(argumentos)),
-      ingreso_(fdm, campos_, *this, *this) {
+      ingreso_(servicios, sesion_, *this, *this) {
     crear_controles();
     cuadros_.ventana(this, windowTitle().toStdString());
 
@@ -75,10 +75,11 @@ Tfremesa::~Tfremesa() {
 }
 
 void Tfremesa::FormCreate() {
-    campos_.agencia = "0";
-    campos_.servidores = leer_servidores(resolver_ruta(fdm_.diraplicacion() + "\\SERVIDORES.cfg"));
+    sesion_.agencia = "0";
+    sesion_.servidores =
+        leer_servidores(resolver_ruta(servicios_.instalacion() + "\\SERVIDORES.cfg"));
     Servidor->clear();
-    for (const std::string& servidor : campos_.servidores) {
+    for (const std::string& servidor : sesion_.servidores) {
         Servidor->addItem(qt(servidor));
     }
     Servidor->setCurrentIndex(0);
@@ -108,10 +109,10 @@ void Tfremesa::FormActivate() {
     reingresar_ = !conectado;
     if (conectado) {
         ingreso_hecho();
-        campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
+        sesion_.agencia = utf8_a_win1252(argumentos_.parametro(5));
         // The sign-in connects synchronously: the state has settled here. The sixth parameter
         // has no effect.
-        if (fdm_.Norvia.estado() == db::EstadoConexion::abierta) {
+        if (servicios_.conexiones.compania.estado() == db::EstadoConexion::abierta) {
             SpeedButton3Click();
         }
     }
@@ -177,7 +178,7 @@ void Tfremesa::CiaExit() {
 }
 
 void Tfremesa::ingreso_hecho() {
-    if (notificador_ != nullptr && fdm_.Norvia.conectada()) {
+    if (notificador_ != nullptr && servicios_.conexiones.compania.conectada()) {
         notificador_->listo();
     }
 }
@@ -192,7 +193,7 @@ void Tfremesa::SpeedButton3Click() {
     }
     hubo_envio_ = true;
     // Today is read at the start of every run, so that a program left running crosses midnight.
-    const Fecha hoy = fdm_.reloj().ahora().fecha;
+    const Fecha hoy = servicios_.reloj.ahora().fecha;
     const RangoFechas rango = rango_envio(hoy);
     mostrar_fechas(rango);
     const DatosEnvio datos{rango.inicial, rango.final, win(Tusua->text())};
@@ -207,7 +208,7 @@ void Tfremesa::SpeedButton3Click() {
 
 RangoFechas Tfremesa::rango_envio(const Fecha& hoy) const {
     if (desatendido()) {
-        return rango_desatendido(hoy, fdm_.ajustes().dias_pendientes);
+        return rango_desatendido(hoy, servicios_.ajustes.dias_pendientes);
     }
     return fechas_.envio(hoy, RangoFechas{fecha_de(EFecIni->date()), fecha_de(EFecfin->date())});
 }
@@ -249,7 +250,7 @@ bool Tfremesa::ejecutar(Accion&& accion) {
     ocupado_ = true;
     // Without a display, the boxes of a sign-in or a run are also kept in the run's error log:
     // standard error alone is lost when the ERP starts the program.
-    cuadros_.registro([this](const std::string& texto) { fdm_.escribe_error(texto); });
+    cuadros_.registro([this](const std::string& texto) { servicios_.avisos.error_envio(texto); });
     bool bien = true;
     try {
         accion();

@@ -11,8 +11,8 @@
 #include "run/envio.h"
 #include "run/rango_fechas.h"
 #include "run/tras_envio.h"
-#include "services/campos_ventana.h"
-#include "services/dm.h"
+#include "services/datos_sesion.h"
+#include "services/servicios.h"
 #include "services/ui.h"
 
 class QComboBox;
@@ -36,7 +36,7 @@ class Tfremesa : public QWidget, public Ui, public VistaIngreso, public Temporiz
     Q_OBJECT
 
 public:
-    Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos);
+    Tfremesa(Servicios& servicios, Cuadros& cuadros, Argumentos argumentos);
     ~Tfremesa() override;
 
     // The send run, created after the window because it shows its effects here.
@@ -48,7 +48,7 @@ public:
         tras_envio_ = tras_envio;
     }
 
-    CamposVentana& campos() { return campos_; }
+    DatosSesion& sesion() { return sesion_; }
     // True once an error has escaped a sign-in or a run (the exit status of --once).
     bool hubo_error() const { return hubo_error_; }
     // True once a run has started.
@@ -109,10 +109,10 @@ private:
     template <class Accion>
     bool ejecutar(Accion&& accion);
 
-    Tfdm& fdm_;
+    Servicios& servicios_;
     Cuadros& cuadros_;
     Argumentos argumentos_;
-    CamposVentana campos_;
+    DatosSesion sesion_;
     Ingreso ingreso_;
     Envio* envio_ = nullptr;
     NotificadorServicio* notificador_ = nullptr;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "services/campos_ventana.h"
+#include "services/datos_sesion.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/fecha.h"
 #include "services/ui.h"
 
@@ -43,7 +43,7 @@ public:
 // The company sign-in: both connections, the company's identity, its settings and its branches.
 class Ingreso {
 public:
-    Ingreso(Tfdm& fdm, CamposVentana& campos, Ui& ui, VistaIngreso& vista);
+    Ingreso(Servicios& servicios, DatosSesion& sesion, Ui& ui, VistaIngreso& vista);
     Ingreso(const Ingreso&) = delete;
     Ingreso& operator=(const Ingreso&) = delete;
 
@@ -63,8 +63,8 @@ private:
     void leer_compania(const DatosIngreso& datos);
     void leer_sucursales();
 
-    Tfdm& fdm_;
-    CamposVentana& campos_;
+    Servicios& servicios_;
+    DatosSesion& sesion_;
     Ui& ui_;
     VistaIngreso& vista_;
     db::ResultSet CCompania;

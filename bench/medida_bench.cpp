@@ -84,7 +84,7 @@ long con_cufe(Entorno& entorno, const Fecha& dia, const std::string& condicion,
     db::Parametros parametros = {db::fecha(dia)};
     parametros.insert(parametros.end(), valores.begin(), valores.end());
     db::ResultSet r;
-    r.abrir(entorno.fdm.Norvia,
+    r.abrir(entorno.servicios.conexiones.compania,
             "SELECT COUNT(*) FROM FACTURAS WHERE FACT_FECHA = ? AND FACT_CUFE IS NOT NULL" +
                 (condicion.empty() ? std::string() : " AND " + condicion),
             parametros);

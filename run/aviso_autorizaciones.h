@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "run/pendientes/autorizaciones.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -21,7 +21,7 @@ std::string texto_aviso_autorizacion(const pendientes::EstadoAutorizacion& estad
 class AvisoAutorizaciones {
 public:
     // The warnings of the flagged authorizations that were not given today.
-    void revisar(Tfdm& fdm, const std::vector<pendientes::EstadoAutorizacion>& estados);
+    void revisar(Servicios& servicios, const std::vector<pendientes::EstadoAutorizacion>& estados);
 
 private:
     // Today's warnings that the log's tail holds.

@@ -10,9 +10,9 @@
 #include "run/observador_envio.h"
 #include "run/regla_canal.h"
 #include "run/resumen.h"
-#include "services/campos_ventana.h"
+#include "services/datos_sesion.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/fecha.h"
 #include "services/ui.h"
 
@@ -47,7 +47,7 @@ class Envio {
 public:
     // vigia: the HTTPS clients' record of addresses that stopped answering; null when the
     // channels make no requests of their own (tests).
-    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
+    Envio(Servicios& servicios, DatosSesion& sesion, Ui& ui, Temporizador& Timer1, Canales canales,
           VigiaTransporte* vigia = nullptr);
     Envio(const Envio&) = delete;
     Envio& operator=(const Envio&) = delete;
@@ -77,8 +77,8 @@ private:
     void avisar_caida_componente();
     Canal* canal_de(Proveedor proveedor) const;
 
-    Tfdm& fdm_;
-    CamposVentana& campos_;
+    Servicios& servicios_;
+    DatosSesion& sesion_;
     Ui& ui_;
     Temporizador& Timer1_;
     Canales canales_;

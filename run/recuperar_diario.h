@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "channels/comun/diario.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -22,6 +22,6 @@ struct Recuperacion {
 // each outcome worth knowing is reported (mensaje_FE) with the invoice's prefix and number. A lost
 // connection ends the run (db::Error is thrown); any other failure is reported and its entry
 // kept.
-Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario);
+Recuperacion recuperar_diario(Servicios& servicios, DiarioCufe& diario);
 
 }  // namespace fe

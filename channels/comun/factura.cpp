@@ -11,17 +11,18 @@ void abrir_impr_factura(ContextoCanal& contexto, db::ResultSet& CImpfactura) {
     const db::Parametros parametros = {
         db::texto(contexto.fila.fact_id),
         db::texto(contexto.fila.fact_trm != Monto::desde_entero(1) ? "S" : "N")};
-    const std::string orden = contexto.fdm.configuracion("FACTURACION", "FACTURAS",
-                                                         "ORDENAR ITEMS POR CODIGO DE ARTICULO");
+    const std::string orden = contexto.servicios.configuracion.valor(
+        "FACTURACION", "FACTURAS", "ORDENAR ITEMS POR CODIGO DE ARTICULO");
     if (orden == "STAND") {
-        CImpfactura.abrir(contexto.fdm.Norvia,
+        CImpfactura.abrir(contexto.servicios.conexiones.compania,
                           "SELECT * FROM impr_factura(?, ?) ORDER BY BODITEM, STAND, ARTIDES",
                           parametros);
     } else if (orden == "BODEGA") {
-        CImpfactura.abrir(contexto.fdm.Norvia,
+        CImpfactura.abrir(contexto.servicios.conexiones.compania,
                           "SELECT * FROM impr_factura(?, ?) ORDER BY BODITEM, ARTIDES", parametros);
     } else {
-        CImpfactura.abrir(contexto.fdm.Norvia, "SELECT * FROM impr_factura(?, ?)", parametros);
+        CImpfactura.abrir(contexto.servicios.conexiones.compania,
+                          "SELECT * FROM impr_factura(?, ?)", parametros);
     }
 }
 
@@ -43,7 +44,7 @@ Factura::Factura(ContextoCanal& contexto_) : contexto(contexto_), id(contexto_.f
 }
 
 db::ResultSet& Factura::consulta(std::string_view sql, const db::Parametros& parametros) {
-    contexto.CBorrar.abrir(contexto.fdm.Norvia, sql, parametros);
+    contexto.CBorrar.abrir(contexto.servicios.conexiones.compania, sql, parametros);
     return contexto.CBorrar;
 }
 

@@ -65,7 +65,7 @@ auto documento_o_aviso(ContextoCanal& contexto, Construir construir)
     try {
         return construir(contexto);
     } catch (const DocumentoNoEnviable& e) {
-        contexto.fdm.mensaje_FE(e.pref + e.numero + ": " + e.what());
+        contexto.servicios.avisos.aviso(e.pref + e.numero + ": " + e.what());
         return std::nullopt;
     }
 }

@@ -6,7 +6,7 @@
 #include "channels/comun/respuesta_rest.h"
 #include "http/peticion_http.h"
 #include "http/transporte_http.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -18,7 +18,8 @@ namespace fe {
 class IntercambioRest {
 public:
     // secretos: the credentials of this exchange (a password, a token), which no message shows.
-    IntercambioRest(TransporteHttp& transporte, Tfdm& fdm, std::vector<std::string> secretos = {});
+    IntercambioRest(TransporteHttp& transporte, Servicios& servicios,
+                    std::vector<std::string> secretos = {});
 
     Respuesta llamar(PeticionHttp peticion);
 
@@ -32,7 +33,7 @@ public:
 
 private:
     TransporteHttp& transporte_;
-    Tfdm& fdm_;
+    Servicios& servicios_;
     std::string instalacion_;
     std::vector<std::string> secretos_;
 };

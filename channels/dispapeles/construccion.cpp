@@ -6,11 +6,11 @@
 namespace fe::dispapeles {
 
 Construccion::Construccion(Factura& factura)
-    : ConstruccionDocumento(factura, regional_json(factura.contexto.fdm.ajustes().regional)) {}
+    : ConstruccionDocumento(factura, regional_json(factura.contexto.servicios.ajustes.regional)) {}
 
 std::string Construccion::configuracion(const std::string& categoria,
                                         const std::string& propiedad) {
-    return contexto.fdm.configuracion("FACTURACION", categoria, propiedad);
+    return contexto.servicios.configuracion.valor("FACTURACION", categoria, propiedad);
 }
 
 std::string Construccion::entero(std::string_view columna) const {

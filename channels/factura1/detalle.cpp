@@ -6,7 +6,6 @@
 #include "channels/comun/catalogo.h"
 #include "channels/comun/producto.h"
 #include "channels/factura1/construccion.h"
-#include "services/dm.h"
 #include "services/text/escape.h"
 
 namespace fe::factura1 {
@@ -55,7 +54,7 @@ private:
 
 void escribir_descripcion(Construccion& c) {
     c.e.texto("\t\t\t <descripcion>");
-    c.e.texto(Tfdm::Htmlencode(c.texto("ARTIDES")));
+    c.e.texto(Htmlencode(c.texto("ARTIDES")));
     const std::string lote = escapar_xml(c.texto("LOTE"));
     if (!lote.empty()) {
         // The batch ends the first line; the closing tag starts the next one.

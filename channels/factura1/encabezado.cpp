@@ -1,5 +1,6 @@
 #include "channels/factura1/datos_encabezado.h"
 #include "channels/factura1/hora_emision.h"
+#include "services/numero_a_letras.h"
 #include "services/text/codigo.h"
 #include "services/text/escape.h"
 #include "services/text/fechas.h"
@@ -52,7 +53,7 @@ void escribir_texto_libre(Construccion& c) {
 
 void escribir_encabezado(Construccion& c) {
     Escritor& e = c.e;
-    const CamposVentana& compania = c.contexto.campos;
+    const DatosSesion& compania = c.contexto.sesion;
     const std::string nit = c.texto("NIT");
     const Receptor receptor = leer_receptor(c, nit);
     const NitContable contable = leer_nit_contable(c.f, nit);
@@ -86,7 +87,7 @@ void escribir_encabezado(Construccion& c) {
                "</obligacionesfiscalesreceptor>");
     e.linea("\t<tributoreceptor>01</tributoreceptor>");
     e.elemento("\t<regimenreceptor>", receptor.regimen, "</regimenreceptor>");
-    e.elemento("\t<nombrereceptor>", Tfdm::Htmlencode(c.texto("NOMTERCERO")), "</nombrereceptor>");
+    e.elemento("\t<nombrereceptor>", Htmlencode(c.texto("NOMTERCERO")), "</nombrereceptor>");
     if (!receptor.nombre2.empty()) {
         e.elemento("\t<segnombrereceptor>", receptor.nombre2, "</segnombrereceptor>");
     }
@@ -122,7 +123,7 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<fecha>", c.fecha(c.CImpfactura.campo("FECHA")), "</fecha>");
     e.elemento("\t<hora>",
                hora_emision(c.hora(c.CImpfactura.campo("HORA")),
-                            formatear_hora(c.contexto.fdm.reloj().ahora().hora, c.regional())),
+                            formatear_hora(c.contexto.servicios.reloj.ahora().hora, c.regional())),
                "</hora>");
     e.linea("\t<xslt>2</xslt>");
     if (factura.moneda.empty()) {
@@ -150,7 +151,8 @@ void escribir_encabezado(Construccion& c) {
                c.dos(c.monto("RTEFTEMONTO") + c.monto("RTEIVAMONTO") + c.monto("RTEICAMONTO")),
                "</totalimpuestosretenidos>");
     e.elemento("\t<total>", c.dos(totalfac), "</total>");
-    e.elemento("\t<montoletra>", c.contexto.fdm.numero_a_letras(c.monto("TOTALPAGAR")),
+    e.elemento("\t<montoletra>",
+               numero_a_letras(c.contexto.servicios.configuracion, c.monto("TOTALPAGAR")),
                "</montoletra>");
     e.linea("\t<extra4>0.00</extra4>");
     e.elemento("\t<extra3>", c.miles(c.monto("TOTALPAGAR")), "</extra3>");

@@ -10,7 +10,7 @@ namespace fe::hka {
 EncabezadoHka leer_encabezado(ContextoCanal& contexto) {
     db::ResultSet CImpfactura;
     // Only the invoice-level columns are read, and they repeat on every row.
-    CImpfactura.abrir(contexto.fdm.Norvia,
+    CImpfactura.abrir(contexto.servicios.conexiones.compania,
                       "SELECT FIRST 1 PREF, NUMERO, VENDEDOR, NIT FROM impr_factura(?, ?)",
                       {db::texto(contexto.fila.fact_id),
                        db::texto(contexto.fila.fact_trm != Monto::desde_entero(1) ? "S" : "N")});
@@ -26,7 +26,7 @@ EncabezadoHka leer_encabezado(ContextoCanal& contexto) {
     }
     e.NUM = texto_entero(*numero);
 
-    contexto.CBorrar.abrir(contexto.fdm.Norvia,
+    contexto.CBorrar.abrir(contexto.servicios.conexiones.compania,
                            "SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?",
                            {db::texto(e.NIT)});
     e.email = contexto.CBorrar.campo(0).texto();

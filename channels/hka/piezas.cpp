@@ -5,7 +5,7 @@ namespace fe::hka {
 PiezasHka leer_piezas(ContextoCanal& contexto) {
     db::ResultSet CFactelec;
     CFactelec.abrir(
-        contexto.fdm.Norvia, "SELECT * FROM cadena_factelectronica22(?, ?, ?)",
+        contexto.servicios.conexiones.compania, "SELECT * FROM cadena_factelectronica22(?, ?, ?)",
         {db::entero(31), db::texto(contexto.fila.pref_pre), db::texto(contexto.fila.fact_numero)});
     PiezasHka p;
     for (CFactelec.primero(); !CFactelec.fin(); CFactelec.siguiente()) {

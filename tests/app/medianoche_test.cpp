@@ -172,7 +172,7 @@ TEST_F(MedianocheTest, InTheWindowUntouchedPickersFollowTheCalendarAndTouchedOne
     Cia->setText("001");
     Cia->setFocus();
     QTest::keyClick(Cia, Qt::Key_Return);
-    QTRY_VERIFY(app->fdm().Norvia.conectada());
+    QTRY_VERIFY(app->servicios().conexiones.compania.conectada());
     EXPECT_EQ(fechas(), "2026-12-16..2026-12-16");
 
     // F2 at 23:59:25.

@@ -8,10 +8,11 @@
 #include "app/ingreso.h"
 #include "run/envio.h"
 #include "services/db/error.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/app/servidor_firebird.h"
 #include "tests/app/vista_grabadora.h"
 #include "tests/run/canal_grabador.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -42,23 +43,24 @@ protected:
     prueba::UiGrabadora ui;
     prueba::VistaGrabadora vista{ui};
     Reloj reloj;
-    Tfdm fdm{ui, Ajustes{}, reloj};
-    CamposVentana campos;
-    Ingreso ingreso{fdm, campos, ui, vista};
+    prueba::ServiciosPrueba servicios{ui, Ajustes{}, reloj};
+    DatosSesion sesion;
+    Ingreso ingreso{servicios, sesion, ui, vista};
 };
 
 TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
     ingreso.CiaExit(datos(servidor->clave()));
 
-    EXPECT_EQ(fdm.ConGeneral.parametro("Database"), servidor->entrada() + "/datos/general.fdb");
-    EXPECT_TRUE(fdm.Norvia.conectada());
-    EXPECT_EQ(campos.nit_compania, "900555123");
+    EXPECT_EQ(servicios.conexiones.general.parametro("Database"),
+              servidor->entrada() + "/datos/general.fdb");
+    EXPECT_TRUE(servicios.conexiones.compania.conectada());
+    EXPECT_EQ(sesion.nit_compania, "900555123");
     EXPECT_EQ(vista.agencias.size(), 3u);
     EXPECT_TRUE(vista.envio_habilitado);
 
     prueba::CanalesGrabadores canales;
     TemporizadorNulo Timer1;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
+    Envio envio{servicios, sesion, ui, Timer1, canales.canales()};
     const Fecha hoy = reloj.ahora().fecha;
     envio.SpeedButton3Click(DatosEnvio{hoy, hoy, "SYSDBA"});
 
@@ -86,7 +88,7 @@ TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgre
         EXPECT_THROW(ingreso.CiaExit(datos(c.clave, c.compania)), db::Error);
         EXPECT_TRUE(ui.progreso_visible);
         EXPECT_EQ(ui.progreso, "Conectando a la base de datos " + c.compania + " ...");
-        EXPECT_FALSE(fdm.Norvia.conectada());
+        EXPECT_FALSE(servicios.conexiones.compania.conectada());
         EXPECT_FALSE(vista.envio_habilitado);
         EXPECT_EQ(ui.eventos.size(), 2u);  // the progress panel and its repaint, nothing more
     }

@@ -140,7 +140,7 @@ TEST_F(VentanaTest, ShowsTheFormWithItsControlsTextsAndTimer) {
     EXPECT_EQ(Servidor->itemText(0).toStdString(), dir.ruta().string());
     EXPECT_EQ(Servidor->itemText(1), "srv2:/otra");
     EXPECT_EQ(Servidor->currentIndex(), 0);
-    EXPECT_EQ(ventana().campos().agencia, "0");
+    EXPECT_EQ(ventana().sesion().agencia, "0");
 
     auto* Timer1 = control<QTimer>("Timer1");
     EXPECT_TRUE(Timer1->isActive());
@@ -181,7 +181,7 @@ TEST_F(VentanaTest, TabAndEnterMoveTheFocusInTheFormsOrder) {
     }
     // Without user, password and company, leaving Cia signs in to nothing.
     QApplication::processEvents();
-    EXPECT_FALSE(app->fdm().ConGeneral.conectada());
+    EXPECT_FALSE(app->servicios().conexiones.general.conectada());
 }
 
 TEST_F(VentanaTest, F2AndEscActOnlyWithoutShiftCtrlOrAlt) {
@@ -198,7 +198,7 @@ TEST_F(VentanaTest, F2AndEscActOnlyWithoutShiftCtrlOrAlt) {
         control<QWidget>("Tusua")->setFocus();
         tecla(Qt::Key_F2, m);
         EXPECT_EQ(control<QTimer>("Timer1")->isActive(), !actua);
-        EXPECT_EQ(app->fdm().modo_envio, actua);
+        EXPECT_EQ(app->servicios().avisos.en_envio(), actua);
         EXPECT_EQ(errores.str().find("envio-fe: error: ") == 0, actua) << errores.str();
 
         tecla(Qt::Key_Escape, m);
@@ -220,9 +220,9 @@ TEST_F(VentanaTest, EnterInCiaMovesToEFecIniAndSignsIn) {
     auto* SpeedButton3 = control<QToolButton>("SpeedButton3");
     QTRY_VERIFY(SpeedButton3->isEnabled());
     EXPECT_EQ(foco(), "EFecIni");
-    EXPECT_TRUE(app->fdm().Norvia.conectada());
-    EXPECT_EQ(ventana().campos().nombre_compania, "Comercializadora Andina del Caf\xE9 S.A.S.");
-    EXPECT_EQ(ventana().campos().nit_compania, "900555123");
+    EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
+    EXPECT_EQ(ventana().sesion().nombre_compania, "Comercializadora Andina del Caf\xE9 S.A.S.");
+    EXPECT_EQ(ventana().sesion().nit_compania, "900555123");
     auto* CboAgencia = control<QComboBox>("CboAgencia");
     ASSERT_EQ(CboAgencia->count(), 3);
     EXPECT_EQ(CboAgencia->itemText(0), "Todas");
@@ -236,7 +236,7 @@ TEST_F(VentanaTest, EnterInCiaMovesToEFecIniAndSignsIn) {
     // Choosing a branch sets agencia to its id.
     CboAgencia->setFocus();
     tecla(Qt::Key_Down);
-    EXPECT_EQ(ventana().campos().agencia, "1");
+    EXPECT_EQ(ventana().sesion().agencia, "1");
     EXPECT_TRUE(errores.str().empty()) << errores.str();
 }
 
@@ -250,7 +250,7 @@ TEST_F(VentanaTest, ATimerTickBeforeAnySignInFailsAndLeavesTheTimerOff) {
 
     QTRY_VERIFY(!Timer1->isActive());
 
-    EXPECT_TRUE(app->fdm().modo_envio);
+    EXPECT_TRUE(app->servicios().avisos.en_envio());
     EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
     EXPECT_TRUE(canales.entregas.empty());
     // Without a display, the run's error box is also kept in the run's error log.
@@ -265,8 +265,8 @@ TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
     EXPECT_EQ(Servidor->currentText().toStdString(), dir.ruta().string());
     EXPECT_EQ(control<QLineEdit>("Tusua")->text(), "SYSDBA");
     EXPECT_EQ(control<QLineEdit>("Cia")->text(), "001");
-    EXPECT_EQ(ventana().campos().agencia, "2");
-    EXPECT_EQ(ventana().campos().usuario_actual, "SYSDBA");
+    EXPECT_EQ(ventana().sesion().agencia, "2");
+    EXPECT_EQ(ventana().sesion().usuario_actual, "SYSDBA");
     EXPECT_TRUE(control<QToolButton>("SpeedButton3")->isEnabled());
     // The fixture's pending invoices of today and yesterday (DiasPendientes 1), each to the
     // channel its authorization names.
@@ -306,8 +306,8 @@ TEST_F(VentanaTest, WithTheFifthParameterEmptyTheOthersAreIgnored) {
     EXPECT_TRUE(control<QLineEdit>("Tusua")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>("Cia")->text().isEmpty());
     EXPECT_FALSE(control<QToolButton>("SpeedButton3")->isEnabled());
-    EXPECT_FALSE(app->fdm().ConGeneral.conectada());
-    EXPECT_FALSE(app->fdm().modo_envio);
+    EXPECT_FALSE(app->servicios().conexiones.general.conectada());
+    EXPECT_FALSE(app->servicios().avisos.en_envio());
     EXPECT_TRUE(canales.entregas.empty());
 }
 
@@ -316,7 +316,7 @@ TEST_F(VentanaTest, AnUnattendedSignInThatFailsStartsNoRun) {
 
     EXPECT_NE(errores.str().find("009"), std::string::npos) << errores.str();
     EXPECT_TRUE(ventana().hubo_error());
-    EXPECT_FALSE(app->fdm().modo_envio);
+    EXPECT_FALSE(app->servicios().avisos.en_envio());
     EXPECT_TRUE(canales.entregas.empty());
     EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
     EXPECT_TRUE(control<QWidget>("Panel5")->isVisible());
@@ -338,7 +338,7 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
         otra.ejecutar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
         otra.desconectar();
         db::ResultSet r;
-        r.abrir(c.fdm.Norvia, "SELECT 1 FROM RDB$DATABASE");
+        r.abrir(c.servicios.conexiones.compania, "SELECT 1 FROM RDB$DATABASE");
     };
     ASSERT_TRUE(abrir(argumentos_desatendidos("001", "1")));
 
@@ -354,7 +354,7 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
     // The next run reaches every invoice of the day again, FE101 and FE102 included.
     QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= antes + 9, 10000);
     EXPECT_GE(llamadas, 3);
-    EXPECT_TRUE(app->fdm().Norvia.conectada());
+    EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
     EXPECT_TRUE(Timer1->isActive());
 }
 
@@ -423,8 +423,8 @@ TEST_F(VentanaTest, NothingStartsInsideARunAndACloseWaitsForItsEnd) {
     EXPECT_EQ(canales.factura1.mayor_dentro, 1);
     EXPECT_EQ(canales.entregas.size(), 9u);  // the run went on to its end
     EXPECT_FALSE(ventana().isVisible());     // then the window closed
-    EXPECT_TRUE(app->fdm().Norvia.conectada());
-    EXPECT_EQ(ventana().campos().nit_compania, "900555123");
+    EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
+    EXPECT_EQ(ventana().sesion().nit_compania, "900555123");
     QApplication::processEvents();
     EXPECT_TRUE(errores.str().empty()) << errores.str();
 }

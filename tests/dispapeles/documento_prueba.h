@@ -11,13 +11,14 @@
 #include "channels/comun/factura.h"
 #include "channels/dispapeles/documento.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/codigo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/lineas_documento.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::dispapeles::prueba {
@@ -44,10 +45,11 @@ inline nlohmann::json como_json(const std::string& documento) {
 class DocumentoPrueba : public ::testing::Test {
 protected:
     DocumentoPrueba()
-        : registro_(dir_ / "registro.ini", (dir_ / "erp").string()), fdm_(ui_, Ajustes{}, reloj_) {
+        : registro_(dir_ / "registro.ini", (dir_ / "erp").string()),
+          servicios_(ui_, Ajustes{}, reloj_) {
         fe::prueba::crear_bases(dir_.ruta());
-        fe::prueba::abrir_compania(fdm_, dir_.ruta());
-        fe::prueba::identidad_compania(campos_);
+        fe::prueba::abrir_compania(servicios_, dir_.ruta());
+        fe::prueba::identidad_compania(sesion_);
         // Fixed dates, so that the expected documents are literal texts.
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13' "
             "WHERE FACT_ID = 40");
@@ -62,22 +64,24 @@ protected:
 
     // One statement of the test's own text (UTF-8) on the company database, whose texts are
     // WIN1252.
-    void sql(const std::string& texto) { fdm_.Norvia.ejecutar(utf8_a_win1252(texto)); }
+    void sql(const std::string& texto) {
+        servicios_.conexiones.compania.ejecutar(utf8_a_win1252(texto));
+    }
     // Changes a configuration value and reloads the cache.
     void configurar(const std::string& categoria, const std::string& propiedad,
                     const std::string& valor) {
-        fdm_.Norvia.ejecutar(
+        servicios_.conexiones.compania.ejecutar(
             "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'FACTURACION' AND "
             "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?",
             {db::texto(valor), db::texto(categoria), db::texto(propiedad)});
-        fdm_.cargue_configuracion();
+        servicios_.configuracion.cargar();
     }
 
     // Builds the document of one invoice as the channel would; fact_trm as the selection gives it.
     DocumentoDispapeles construir(const std::string& fact_id,
                                   Monto fact_trm = Monto::desde_entero(1)) {
         fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
         return construir_documento(contexto);
     }
 
@@ -85,8 +89,8 @@ protected:
     fe::prueba::RegistroPrueba registro_;
     Reloj reloj_;
     fe::prueba::UiGrabadora ui_;
-    Tfdm fdm_;
-    CamposVentana campos_;
+    fe::prueba::ServiciosPrueba servicios_;
+    DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
     db::ResultSet CBorrar_;

@@ -10,12 +10,13 @@
 #include "channels/canal.h"
 #include "channels/factura1/documento.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/codigo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::factura1::prueba {
@@ -65,17 +66,17 @@ inline std::vector<std::string> lineas_de(const std::string& contenido) {
 }
 
 // A fresh copy of the fixture databases, an installation folder with its "Facturacion" folder,
-// and the data module signed in to company 001 (connected on the first build, so that a test can
+// and the services signed in to company 001 (connected on the first build, so that a test can
 // change rows with isql before).
 class DocumentoPrueba : public ::testing::Test {
 protected:
     DocumentoPrueba()
         : instalacion_(dir_ / "erp"),
           registro_(dir_ / "registro.ini", instalacion_.string()),
-          fdm_(ui_, Ajustes{}, reloj_) {
+          servicios_(ui_, Ajustes{}, reloj_) {
         fe::prueba::crear_bases(dir_.ruta());
         std::filesystem::create_directories(instalacion_ / "Facturacion");
-        fe::prueba::identidad_compania(campos_);
+        fe::prueba::identidad_compania(sesion_);
         // Fixed dates, so that the expected documents are literal texts.
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13', "
             "FACT_FECINI = '2025-02-12', FACT_FECFIN = '2025-03-14' WHERE FACT_ID = 1;"
@@ -85,13 +86,14 @@ protected:
 
     // Changes rows of the company database (before the first build).
     void sql(const std::string& texto) {
-        ASSERT_FALSE(fdm_.Norvia.conectada()) << "rows are changed before connecting";
+        ASSERT_FALSE(servicios_.conexiones.compania.conectada())
+            << "rows are changed before connecting";
         fe::prueba::ejecutar_isql(fe::prueba::ruta_compania(dir_.ruta()), texto);
     }
 
     void conectar() {
-        if (!fdm_.Norvia.conectada()) {
-            fe::prueba::abrir_compania(fdm_, dir_.ruta());
+        if (!servicios_.conexiones.compania.conectada()) {
+            fe::prueba::abrir_compania(servicios_, dir_.ruta());
         }
     }
 
@@ -100,7 +102,7 @@ protected:
                                 Monto fact_trm = Monto::desde_entero(1)) {
         conectar();
         fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
         return construir_documento(contexto);
     }
 
@@ -111,8 +113,8 @@ protected:
     fe::prueba::RegistroPrueba registro_;
     RelojDocumento reloj_;
     fe::prueba::UiGrabadora ui_;
-    Tfdm fdm_;
-    CamposVentana campos_;
+    fe::prueba::ServiciosPrueba servicios_;
+    DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
     db::ResultSet CBorrar_;

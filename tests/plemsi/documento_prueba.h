@@ -10,13 +10,14 @@
 #include "channels/canal.h"
 #include "channels/plemsi/documento.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/codigo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/lineas_documento.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::plemsi::prueba {
@@ -44,16 +45,16 @@ inline void comparar_lineas(const std::string& documento,
 }
 
 // A fresh copy of the fixture databases with the PLEMSI invoices on fixed dates (PL 3001 on
-// 2025-03-14, due 30 days later; PL 3002 on 2025-03-13, due the same day), and the data module
+// 2025-03-14, due 30 days later; PL 3002 on 2025-03-13, due the same day), and the services
 // signed in to company 001 on the first build, so that a test can change rows with isql before.
 class DocumentoPrueba : public ::testing::Test {
 protected:
     explicit DocumentoPrueba(Ajustes ajustes = {})
         : instalacion_(dir_ / "erp"),
           registro_(dir_ / "registro.ini", instalacion_.string()),
-          fdm_(ui_, std::move(ajustes), reloj_) {
+          servicios_(ui_, std::move(ajustes), reloj_) {
         fe::prueba::crear_bases(dir_.ruta());
-        fe::prueba::identidad_compania(campos_);
+        fe::prueba::identidad_compania(sesion_);
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13' "
             "WHERE FACT_ID = 50;"
             "UPDATE FACTURAS SET FACT_FECHA = '2025-03-13', FACT_VENCE = '2025-03-13' "
@@ -62,17 +63,18 @@ protected:
 
     // Changes rows of the company database (before the first build).
     void sql(const std::string& texto) {
-        ASSERT_FALSE(fdm_.Norvia.conectada()) << "rows are changed before connecting";
+        ASSERT_FALSE(servicios_.conexiones.compania.conectada())
+            << "rows are changed before connecting";
         fe::prueba::ejecutar_isql(fe::prueba::ruta_compania(dir_.ruta()), texto);
     }
 
     // Builds the document of one invoice as the channel does.
     DocumentoPlemsi construir(const std::string& fact_id) {
-        if (!fdm_.Norvia.conectada()) {
-            fe::prueba::abrir_compania(fdm_, dir_.ruta());
+        if (!servicios_.conexiones.compania.conectada()) {
+            fe::prueba::abrir_compania(servicios_, dir_.ruta());
         }
         fila_ = FilaSeleccion{fact_id, "PL", "", Monto::desde_entero(1)};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
         return construir_documento(contexto);
     }
 
@@ -81,8 +83,8 @@ protected:
     fe::prueba::RegistroPrueba registro_;
     Reloj reloj_;
     fe::prueba::UiGrabadora ui_;
-    Tfdm fdm_;
-    CamposVentana campos_;
+    fe::prueba::ServiciosPrueba servicios_;
+    DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
     db::ResultSet CBorrar_;

@@ -112,7 +112,8 @@ TEST_F(Aislamiento, TheChannelWorksUnderTheInvoicesRowLock) {
     canales.factura1.accion = [&](ContextoCanal& c) {
         visto = ReservaFactura(otra, c.fila.fact_id).estado();
         db::ResultSet propia;
-        propia.abrir(c.fdm.Norvia, "SELECT FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?",
+        propia.abrir(c.servicios.conexiones.compania,
+                     "SELECT FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?",
                      {db::texto(c.fila.fact_id)});
         EXPECT_EQ(propia.campo(0).texto(), "1");
         ASSERT_NE(c.reserva, nullptr);
@@ -240,7 +241,7 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
 // message, another address of the channel is still tried, and the next run tries again.
 TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun) {
     VigiaTransporte vigia;
-    Envio con_vigia{fdm, campos, ui, Timer1, canales.canales(), &vigia};
+    Envio con_vigia{servicios, sesion, ui, Timer1, canales.canales(), &vigia};
     std::string sql = prueba::sql_cliente("C-RUN") +
                       prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1",
                                                 "https://caido.example/"}) +

@@ -35,7 +35,7 @@ public:
                                      c.CBorrar.indice("AUTO_URL").has_value() &&
                                      c.CBorrar.campo("AUTO_URL").texto() == c.autorizacion.AUTO_URL;
         entregas_.push_back(
-            Entrega{nombre_, c.fila, c.autorizacion, c.campos.usuario_actual, en_autorizacion});
+            Entrega{nombre_, c.fila, c.autorizacion, c.sesion.usuario_actual, en_autorizacion});
         if (accion) {
             accion(c);
         }

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "run/envio.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/run/canal_grabador.h"
 #include "tests/run/datos_envio.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::prueba {
@@ -43,14 +44,14 @@ protected:
     void SetUp() override {
         crear_bases(dir.ruta(), Datos::vacias);
         std::filesystem::create_directories(instalacion());
-        fdm.Norvia.parametro("Database", ruta_compania(dir.ruta()).string());
-        fdm.Norvia.parametro("User_Name", "SYSDBA");
-        fdm.Norvia.parametro("password", "clave-prueba");
+        servicios.conexiones.compania.parametro("Database", ruta_compania(dir.ruta()).string());
+        servicios.conexiones.compania.parametro("User_Name", "SYSDBA");
+        servicios.conexiones.compania.parametro("password", "clave-prueba");
     }
 
     void datos(const std::string& sql) {
         ejecutar_isql(ruta_compania(dir.ruta()), sql);
-        fdm.Norvia.conectar();
+        servicios.conexiones.compania.conectar();
     }
 
     // fact_id of each delivered invoice, by channel.
@@ -69,10 +70,10 @@ protected:
     UiGrabadora ui;
     TemporizadorGrabador Timer1{ui};
     Reloj reloj;
-    Tfdm fdm{ui, Ajustes{}, reloj};
-    CamposVentana campos;
+    ServiciosPrueba servicios{ui, Ajustes{}, reloj};
+    DatosSesion sesion;
     CanalesGrabadores canales;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
+    Envio envio{servicios, sesion, ui, Timer1, canales.canales()};
 };
 
 }  // namespace fe::prueba

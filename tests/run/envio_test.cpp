@@ -61,8 +61,8 @@ TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
 
     EXPECT_TRUE(canales.entregas.empty());
     EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off", "timer:on"}));
-    EXPECT_TRUE(fdm.modo_envio);
-    EXPECT_EQ(campos.usuario_actual, "CAJERO");
+    EXPECT_TRUE(servicios.avisos.en_envio());
+    EXPECT_EQ(sesion.usuario_actual, "CAJERO");
 }
 
 TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
@@ -172,7 +172,7 @@ TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
     EXPECT_FALSE(Timer1.encendido);
     EXPECT_TRUE(ui.progreso_visible);
     EXPECT_EQ(ui.progreso, "Enviando factura TA" + canales.entregas[0].fila.fact_numero + " ...");
-    EXPECT_TRUE(fdm.modo_envio);
+    EXPECT_TRUE(servicios.avisos.en_envio());
 }
 
 // The lookup fails for that invoice alone: it is reported with the cause and stays pending, and
@@ -191,7 +191,7 @@ TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerIsThatInvoicesOwnError) {
         SCOPED_TRACE(c.autorizacion.inicial + "-" + c.autorizacion.final_ + " " + c.numero);
         ui.eventos.clear();
         canales.entregas.clear();
-        fdm.Norvia.desconectar();
+        servicios.conexiones.compania.desconectar();
         prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
         datos(prueba::sql_cliente("C-RUN") + prueba::sql_autorizacion(c.autorizacion) +
               prueba::sql_autorizacion({2, "TB", "1", "9", "", "", "N", "FACTURA1", ""}) +
@@ -223,11 +223,11 @@ TEST_F(EnvioTest, AnotherPrefixsBadBoundsDoNotDisturbTheLookup) {
 TEST_F(EnvioTest, ARunWithoutASignedInCompanyFailsAtItsFirstDatabaseAccess) {
     // As before any sign-in: the connection has no database, user or password.
     for (const char* nombre : {"Database", "User_Name", "password"}) {
-        fdm.Norvia.parametro(nombre, "");
+        servicios.conexiones.compania.parametro(nombre, "");
     }
     EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
     EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off"}));
-    EXPECT_TRUE(fdm.modo_envio);
+    EXPECT_TRUE(servicios.avisos.en_envio());
 }
 
 TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
@@ -238,7 +238,7 @@ TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
           prueba::sql_factura({2, "PL", "1", "2001-03-10"}));
     Canales solo_plemsi;
     solo_plemsi.plemsi = &canales.plemsi;
-    Envio parcial{fdm, campos, ui, Timer1, solo_plemsi};
+    Envio parcial{servicios, sesion, ui, Timer1, solo_plemsi};
 
     parcial.SpeedButton3Click(kMarzo2001);
 
