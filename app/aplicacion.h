@@ -6,10 +6,10 @@
 
 #include "app/canales_programa.h"
 #include "app/cuadros.h"
-#include "app/fremesaacc.h"
 #include "app/linea_comandos.h"
 #include "app/notificador_servicio.h"
 #include "app/ui_diferida.h"
+#include "app/ventana_envio.h"
 #include "channels/canal.h"
 #include "http/transporte_http.h"
 #include "run/envio.h"
@@ -36,7 +36,7 @@ public:
     Aplicacion& operator=(const Aplicacion&) = delete;
 
     Servicios& servicios() { return servicios_; }
-    Tfremesa& fremesa() { return fremesa_; }
+    VentanaEnvio& ventana() { return ventana_; }
     Envio& envio() { return envio_; }
 
 private:
@@ -52,7 +52,7 @@ private:
     Configuracion configuracion_;
     Avisos avisos_;
     Servicios servicios_;
-    Tfremesa fremesa_;
+    VentanaEnvio ventana_;
     BucleEsperas esperas_;
     TransporteHttp http_;
     std::unique_ptr<CanalesPrograma> propios_;  // null when the channels were given

@@ -13,7 +13,7 @@ std::string Ingreso::ruta_compania(const std::string& servidor, const std::strin
     return servidor + "/datos/" + compania + "/norvia.fdb";
 }
 
-void Ingreso::CiaExit(const DatosIngreso& datos) {
+void Ingreso::ingresar(const DatosIngreso& datos) {
     if (datos.compania.empty() || datos.usuario.empty() || datos.clave.empty()) {
         return;
     }
@@ -49,11 +49,11 @@ void Ingreso::conectar(db::Conexion& conexion, const std::string& ruta, const Da
 
 void Ingreso::leer_compania(const DatosIngreso& datos) {
     // Read afresh at every sign-in, so that a second sign-in never keeps the first company's row.
-    CCompania.abrir(servicios_.conexiones.general, "SELECT * FROM COMPANIA");
-    if (!CCompania.locate({{"COMP_COD", datos.compania}})) {
+    companias_.abrir(servicios_.conexiones.general, "SELECT * FROM COMPANIA");
+    if (!companias_.locate({{"COMP_COD", datos.compania}})) {
         // Another company's row would put its NIT and address on these invoices: stop here, with
         // no connection left open that a run could use.
-        CCompania.cerrar();
+        companias_.cerrar();
         servicios_.conexiones.general.desconectar();
         servicios_.conexiones.compania.desconectar();
         vista_.bloquear_envio();
@@ -62,25 +62,25 @@ void Ingreso::leer_compania(const DatosIngreso& datos) {
             "a " +
             datos.compania + " en la base de datos general " + ruta_general(datos.servidor));
     }
-    sesion_.nombre_compania = CCompania.campo("COM_NOMBRE").texto();
-    sesion_.nit_compania = CCompania.campo("COMP_NIT").texto();
-    sesion_.direccion_compania = CCompania.campo("COMP_DIR").texto();
-    sesion_.telefonos_compania = CCompania.campo("COMP_TELS").texto();
+    sesion_.nombre_compania = companias_.campo("COM_NOMBRE").texto();
+    sesion_.nit_compania = companias_.campo("COMP_NIT").texto();
+    sesion_.direccion_compania = companias_.campo("COMP_DIR").texto();
+    sesion_.telefonos_compania = companias_.campo("COMP_TELS").texto();
 }
 
 void Ingreso::leer_sucursales() {
-    CSubemp.abrir(servicios_.conexiones.compania, "SELECT * FROM SUCURSALES");
+    sucursales_.abrir(servicios_.conexiones.compania, "SELECT * FROM SUCURSALES");
     std::vector<std::string> nombres{"Todas"};
-    for (CSubemp.primero(); !CSubemp.fin(); CSubemp.siguiente()) {
-        nombres.push_back(CSubemp.campo("SUCU_NOMBRE").texto());
+    for (sucursales_.primero(); !sucursales_.fin(); sucursales_.siguiente()) {
+        nombres.push_back(sucursales_.campo("SUCU_NOMBRE").texto());
     }
-    CSubemp.primero();
+    sucursales_.primero();
     vista_.poner_agencias(nombres);
 }
 
-void Ingreso::CboAgenciaChange(const std::string& texto) {
-    if (CSubemp.activo() && CSubemp.locate({{"SUCU_NOMBRE", texto}})) {
-        sesion_.agencia = CSubemp.campo("SUCU_ID").texto();
+void Ingreso::elegir_agencia(const std::string& texto) {
+    if (sucursales_.activo() && sucursales_.locate({{"SUCU_NOMBRE", texto}})) {
+        sesion_.agencia = sucursales_.campo("SUCU_ID").texto();
     } else {
         sesion_.agencia = "0";
     }

@@ -30,8 +30,8 @@ void BM_DocumentoDispapeles_20Lineas(benchmark::State& state) {
 
     const FilaSeleccion fila{"9101", "DP", "301", Monto::desde_entero(1)};
     const Autorizacion autorizacion{"dispapeles-token", "dispapeles-clave", "N", "DISPAPELES", ""};
-    db::ResultSet CBorrar;
-    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, CBorrar};
+    db::ResultSet consulta;
+    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, consulta};
     medir_documento(state, entorno.servicios.conexiones.compania, [&contexto] {
         dispapeles::DocumentoDispapeles documento = dispapeles::construir_documento(contexto);
         benchmark::DoNotOptimize(documento);
@@ -61,9 +61,9 @@ void BM_EnvioDispapeles_500Facturas(benchmark::State& state) {
     }
     BucleEsperas esperas;
     TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
-    TemporizadorNulo Timer1;
+    TemporizadorNulo repeticion;
     dispapeles::CanalDispapeles canal(http);
-    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, Timer1,
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{nullptr, nullptr, &canal, nullptr});
     medir_envio_rest(
         state, entorno.servicios.conexiones.compania,

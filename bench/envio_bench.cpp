@@ -43,9 +43,9 @@ void BM_EnvioFactura1_500Facturas(benchmark::State& state) {
     }
     BucleEsperas esperas;
     TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
-    TemporizadorNulo Timer1;
+    TemporizadorNulo repeticion;
     factura1::CanalFactura1 canal(http);
-    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, Timer1,
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{nullptr, &canal, nullptr, nullptr});
     medir_envio_rest(
         state, entorno.servicios.conexiones.compania,

@@ -54,8 +54,8 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
         entorno.copiar_factura(30, 20001 + i, std::to_string(600 + i), kDia, 2);
     }
     hka::CanalHka canal(FE_AUXILIAR_HKA);
-    TemporizadorNulo Timer1;
-    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, Timer1,
+    TemporizadorNulo repeticion;
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{&canal, nullptr, nullptr, nullptr});
     const std::string usuario = "BENCH" + std::to_string(::getpid());
     const DatosEnvio datos{kDia, kDia, usuario};
@@ -77,7 +77,7 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
         state.ResumeTiming();
 
         const auto inicio = std::chrono::steady_clock::now();
-        envio.SpeedButton3Click(datos);
+        envio.ejecutar(datos);
         const auto fin = std::chrono::steady_clock::now();
 
         state.PauseTiming();

@@ -53,7 +53,7 @@ void medir_envio_rest(benchmark::State& state, const db::Conexion& base, const E
         state.ResumeTiming();
 
         const auto inicio = std::chrono::steady_clock::now();
-        e.envio.SpeedButton3Click(e.datos);
+        e.envio.ejecutar(e.datos);
         const double nanos = nanos_desde(inicio);
 
         state.PauseTiming();

@@ -31,8 +31,8 @@ void BM_DocumentoPlemsi_20Lineas(benchmark::State& state) {
 
     const FilaSeleccion fila{"9101", "PL", "4001", Monto::desde_entero(1)};
     const Autorizacion autorizacion;
-    db::ResultSet CBorrar;
-    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, CBorrar};
+    db::ResultSet consulta;
+    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, consulta};
     medir_documento(state, entorno.servicios.conexiones.compania, [&contexto] {
         plemsi::DocumentoPlemsi documento = plemsi::construir_documento(contexto);
         benchmark::DoNotOptimize(documento);
@@ -62,9 +62,9 @@ void BM_EnvioPlemsi_500Facturas(benchmark::State& state) {
     }
     BucleEsperas esperas;
     TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
-    TemporizadorNulo Timer1;
+    TemporizadorNulo repeticion;
     plemsi::CanalPlemsi canal(http);
-    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, Timer1,
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{nullptr, nullptr, nullptr, &canal});
     medir_envio_rest(state, entorno.servicios.conexiones.compania,
                      EnvioRest{envio, http, DatosEnvio{kDiaEnvio, kDiaEnvio, "BENCH"}, kFacturas,

@@ -64,7 +64,7 @@ void medir(benchmark::State& state, const CasoCanal& c) {
     entorno.copiar_factura(c.origen, 30001, "1001", c.dia, 2);
     BucleEsperas esperas;
     TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
-    TemporizadorNulo Timer1;
+    TemporizadorNulo repeticion;
     factura1::CanalFactura1 factura1(http);
     dispapeles::CanalDispapeles dispapeles(http);
     plemsi::CanalPlemsi plemsi(http);
@@ -72,7 +72,7 @@ void medir(benchmark::State& state, const CasoCanal& c) {
     canales.factura1 = c.cual == 1 ? &factura1 : nullptr;
     canales.dispapeles = c.cual == 2 ? &dispapeles : nullptr;
     canales.plemsi = c.cual == 3 ? &plemsi : nullptr;
-    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, Timer1, canales);
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion, canales);
     // The answer of the invoice call only: a FACTURA1 sign-in is answered as usual.
     fe::prueba::ProcesoSimulador simulador(
         {"--scenario", "grande", "--size", std::to_string(kRespuesta)});
@@ -91,7 +91,7 @@ void medir(benchmark::State& state, const CasoCanal& c) {
         reiniciar_pico();
         state.ResumeTiming();
 
-        envio.SpeedButton3Click(DatosEnvio{c.dia, c.dia, "BENCH"});
+        envio.ejecutar(DatosEnvio{c.dia, c.dia, "BENCH"});
 
         state.PauseTiming();
         pico = std::max(pico, static_cast<double>(estado_kb("VmHWM") - antes_kb) * 1024.0);

@@ -83,14 +83,14 @@ Medida medir(Entorno& entorno, const CanalBench& datos) {
     const std::unique_ptr<Canal> canal = datos.crear(http);
     Canales canales;
     canales.*datos.puesto = canal.get();
-    TemporizadorNulo Timer1;
-    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, Timer1, canales);
+    TemporizadorNulo repeticion;
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion, canales);
 
     Medida m;
     const long viajes_bd = base.viajes();
     const long red = viajes_red();
     const auto inicio = std::chrono::steady_clock::now();
-    envio.SpeedButton3Click(DatosEnvio{kDia, kDia, "BENCH"});
+    envio.ejecutar(DatosEnvio{kDia, kDia, "BENCH"});
     m.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     m.viajes_bd = base.viajes() - viajes_bd;
     m.viajes_red = viajes_red() - red;

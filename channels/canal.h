@@ -39,7 +39,7 @@ struct ContextoCanal {
     const Autorizacion& autorizacion;
     DatosSesion& sesion;
     Servicios& servicios;
-    db::ResultSet& CBorrar;  // left open on the authorization row; the channel reuses it
+    db::ResultSet& consulta;  // left open on the authorization row; the channel reuses it
 
     // What the store step (channels/comun/guardar.h) takes from the run: the invoice's row lock,
     // the CUFE journal and the channel's name. A context without them (a channel tested alone)

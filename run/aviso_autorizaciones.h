@@ -10,7 +10,7 @@
 
 namespace fe {
 
-// The warning about an authorization running out, in ERRORESFE.TXT through mensaje_FE (WIN1252):
+// The warning about an authorization running out, in ERRORESFE.TXT through aviso (WIN1252):
 // "Autorización <AUTO_NUMERO> del prefijo <PREF>: <what is wrong> (quedan ... números, ... días)".
 std::string texto_aviso_autorizacion(const pendientes::EstadoAutorizacion& estado,
                                      const FormatoRegional& regional);

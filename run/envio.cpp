@@ -49,19 +49,19 @@ Proveedor proveedor_de(const std::string& nombre) {
 
 }  // namespace
 
-Envio::Envio(Servicios& servicios, DatosSesion& sesion, Ui& ui, Temporizador& Timer1,
+Envio::Envio(Servicios& servicios, DatosSesion& sesion, Ui& ui, Temporizador& repeticion,
              Canales canales, VigiaTransporte* vigia)
     : servicios_(servicios),
       sesion_(sesion),
       ui_(ui),
-      Timer1_(Timer1),
+      repeticion_(repeticion),
       canales_(canales),
       vigia_(vigia) {}
 
-void Envio::SpeedButton3Click(const DatosEnvio& datos) {
+void Envio::ejecutar(const DatosEnvio& datos) {
     servicios_.avisos.empezar_envio();
     sesion_.usuario_actual = datos.usuario;
-    Timer1_.apagar();
+    repeticion_.apagar();
     resumen_ = ResumenEnvio{};
     if (vigia_ != nullptr) {
         vigia_->reiniciar();
@@ -77,8 +77,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     }
 
     seleccionar(datos);
-    resumen_.pendientes = static_cast<int>(CImprmasiva.cantidad());
-    for (CImprmasiva.primero(); !CImprmasiva.fin(); CImprmasiva.siguiente()) {
+    resumen_.pendientes = static_cast<int>(seleccion_.cantidad());
+    for (seleccion_.primero(); !seleccion_.fin(); seleccion_.siguiente()) {
         if (parada_pedida()) {
             // The rest of the list is passed over: counted, not started.
             resumen_.detenida = true;
@@ -88,8 +88,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
         if (observador_ != nullptr) {
             observador_->avance();
         }
-        FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
-                           CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};
+        FilaSeleccion fila{seleccion_.campo(0).texto(), seleccion_.campo(1).texto(),
+                           seleccion_.campo(2).texto(), seleccion_.campo(3).monto()};
 
         ui_.show_progress("Enviando factura " + fila.pref_pre + fila.fact_numero + " ...");
         ui_.process_messages();
@@ -101,21 +101,21 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     }
 
     resumen_.terminada = true;
-    Timer1_.encender();
+    repeticion_.encender();
 }
 
 void Envio::seleccionar(const DatosEnvio& datos) {
-    CImprmasiva.abrir(servicios_.conexiones.compania, kSeleccion,
-                      {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
+    seleccion_.abrir(servicios_.conexiones.compania, kSeleccion,
+                     {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
 }
 
 Autorizacion Envio::buscar_autorizacion(const FilaSeleccion& fila) {
-    CBorrar.abrir(servicios_.conexiones.compania, kAutorizacion,
-                  {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
+    consulta_.abrir(servicios_.conexiones.compania, kAutorizacion,
+                    {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
     // With no row, the cells read as null: five empty texts.
-    return Autorizacion{CBorrar.campo(0).texto(), CBorrar.campo(1).texto(),
-                        CBorrar.campo(2).texto(), CBorrar.campo(3).texto(),
-                        CBorrar.campo(4).texto()};
+    return Autorizacion{consulta_.campo(0).texto(), consulta_.campo(1).texto(),
+                        consulta_.campo(2).texto(), consulta_.campo(3).texto(),
+                        consulta_.campo(4).texto()};
 }
 
 Canal* Envio::canal_de(Proveedor proveedor) const {
@@ -242,9 +242,9 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
     }
 
     const long avisos = servicios_.avisos.avisos_dados();
-    ContextoCanal contexto{fila,     autorizacion,      sesion_, servicios_,
-                           CBorrar,  &reserva,          &diario, nombre_proveedor(proveedor),
-                           &parada_, &vigia_componente_};
+    ContextoCanal contexto{fila,      autorizacion,      sesion_, servicios_,
+                           consulta_, &reserva,          &diario, nombre_proveedor(proveedor),
+                           &parada_,  &vigia_componente_};
     try {
         canal->enviar(contexto);
     } catch (const std::exception& e) {
@@ -289,9 +289,9 @@ void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
         const FilaSeleccion fila{fila_factura.campo(0).texto(), fila_factura.campo(1).texto(),
                                  fila_factura.campo(2).texto(), fila_factura.campo(3).monto()};
         const Autorizacion autorizacion = buscar_autorizacion(fila);
-        ContextoCanal contexto{fila,     autorizacion,      sesion_, servicios_,
-                               CBorrar,  nullptr,           &diario, entrada.canal.c_str(),
-                               &parada_, &vigia_componente_};
+        ContextoCanal contexto{fila,      autorizacion,      sesion_, servicios_,
+                               consulta_, nullptr,           &diario, entrada.canal.c_str(),
+                               &parada_,  &vigia_componente_};
         canal->completar(contexto, entrada);
     } catch (const std::bad_alloc&) {
         throw;

@@ -16,7 +16,7 @@ std::string Configuracion::valor(const std::string& modulo, const std::string& c
                                  const std::string& propiedad) {
     if (!filas_.activo()) {
         throw db::Error(db::TipoError::uso,
-                        "CConfiguracion: la configuraci\xF3n no est\xE1 cargada");
+                        "Configuracion: la configuraci\xF3n no est\xE1 cargada");
     }
     if (!filas_.locate({{"CONF_MODULO", modulo},
                         {"CONF_CATEGORIA", categoria},

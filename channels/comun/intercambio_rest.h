@@ -13,7 +13,7 @@ namespace fe {
 // The exchange of one invoice with a REST provider. Each call sends its request, appends its entry
 // (credentials masked, the exchange's secrets hidden) to INSTALL "\Facturacion\LOGREST.TXT"
 // before the answer is read, and
-// returns the answer; each message goes through mensaje_FE with the invoice's secrets hidden,
+// returns the answer; each message goes through aviso with the invoice's secrets hidden,
 // since a provider may echo a credential in the answer a message quotes.
 class IntercambioRest {
 public:

@@ -14,7 +14,7 @@ std::string Construccion::configuracion(const std::string& categoria,
 }
 
 std::string Construccion::entero(std::string_view columna) const {
-    return texto_entero(CImpfactura.campo(columna).entero());
+    return texto_entero(lineas.campo(columna).entero());
 }
 
 std::string Construccion::numero_json(std::string valor, const std::string& que) const {

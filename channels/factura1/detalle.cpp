@@ -188,13 +188,13 @@ void escribir_detalle(Construccion& c) {
     Consultas consultas(c);
     c.e.linea("<Detalle>");
     int contador = 0;
-    for (c.CImpfactura.primero(); !c.CImpfactura.fin(); c.CImpfactura.siguiente()) {
+    for (c.lineas.primero(); !c.lineas.fin(); c.lineas.siguiente()) {
         ++contador;
         escribir_det(c, consultas, contador);
     }
     // The summary reads the invoice-level columns from the last row, as a dataset walked to its
     // end still shows it.
-    c.CImpfactura.ultimo();
+    c.lineas.ultimo();
     c.e.linea("\t\t</Detalle>");
 }
 

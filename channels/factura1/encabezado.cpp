@@ -120,9 +120,9 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<noresolucion>", c.texto("AUTORIZACION"), "</noresolucion>");
     e.elemento("\t<prefijo>", c.pref, "</prefijo>");
     e.elemento("\t<folio>", c.num, "</folio>");
-    e.elemento("\t<fecha>", c.fecha(c.CImpfactura.campo("FECHA")), "</fecha>");
+    e.elemento("\t<fecha>", c.fecha(c.lineas.campo("FECHA")), "</fecha>");
     e.elemento("\t<hora>",
-               hora_emision(c.hora(c.CImpfactura.campo("HORA")),
+               hora_emision(c.hora(c.lineas.campo("HORA")),
                             formatear_hora(c.contexto.servicios.reloj.ahora().hora, c.regional())),
                "</hora>");
     e.linea("\t<xslt>2</xslt>");
@@ -135,9 +135,8 @@ void escribir_encabezado(Construccion& c) {
                "</subtotal>");
     e.elemento("\t<metodopago>", factura.contado == "S" ? "1" : "2", "</metodopago>");
     e.elemento("\t<mediopago>", leer_medio_pago(c.f, c.texto("FORMAP")), "</mediopago>");
-    e.elemento("\t<fechavencimiento>", c.fecha(c.CImpfactura.campo("VENCE")),
-               "</fechavencimiento>");
-    e.elemento("\t<terminospago>", texto_entero(c.CImpfactura.campo("DIASVENCE").entero()),
+    e.elemento("\t<fechavencimiento>", c.fecha(c.lineas.campo("VENCE")), "</fechavencimiento>");
+    e.elemento("\t<terminospago>", texto_entero(c.lineas.campo("DIASVENCE").entero()),
                "</terminospago>");
     e.elemento("\t<baseimpuesto>", c.dos(leer_base_gravable(c)), "</baseimpuesto>");
     e.elemento("\t<totalsindescuento>", c.dos(totalfac + descuentos), "</totalsindescuento>");
@@ -176,8 +175,7 @@ void escribir_encabezado(Construccion& c) {
     }
     if (c.monto("TRM") != Monto::desde_entero(1)) {
         e.elemento("\t<tasacambio>", c.dos(c.monto("TRM")), "</tasacambio>");
-        e.elemento("\t<fechatasacambio>", c.fecha(c.CImpfactura.campo("FECHA")),
-                   "</fechatasacambio>");
+        e.elemento("\t<fechatasacambio>", c.fecha(c.lineas.campo("FECHA")), "</fechatasacambio>");
     }
     if (extra > Monto()) {
         e.elemento("\t<totalcargos>", c.dos(extra), "</totalcargos>");
@@ -186,12 +184,11 @@ void escribir_encabezado(Construccion& c) {
     if (!c.monto("ANTICIPO").es_cero()) {
         e.elemento("\t<totalAnticipo>", c.dos(c.monto("ANTICIPO")), "</totalAnticipo>");
     }
-    if (!c.CImpfactura.campo("FECINI").es_nulo()) {
-        e.elemento("\t<Fechainicial>", c.fecha_corta(c.CImpfactura.campo("FECINI")),
-                   "</Fechainicial>");
+    if (!c.lineas.campo("FECINI").es_nulo()) {
+        e.elemento("\t<Fechainicial>", c.fecha_corta(c.lineas.campo("FECINI")), "</Fechainicial>");
     }
-    if (!c.CImpfactura.campo("FECFIN").es_nulo()) {
-        e.elemento("\t<FechaFin>", c.fecha_corta(c.CImpfactura.campo("FECFIN")), "</FechaFin>");
+    if (!c.lineas.campo("FECFIN").es_nulo()) {
+        e.elemento("\t<FechaFin>", c.fecha_corta(c.lineas.campo("FECFIN")), "</FechaFin>");
     }
     if (!factura.orden_compra.empty()) {
         e.elemento("\t<ordenCompra>", escapar_xml(factura.orden_compra), "</ordenCompra>");

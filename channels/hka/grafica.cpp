@@ -84,7 +84,7 @@ std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const D
         report::texto_qr(
             datos_qr(factura, contexto.sesion.nit_compania, servicios.ajustes.url_consulta_qr))};
     const report::ContenidoFactura contenido =
-        report::leer_contenido(*formato, factura.CImpfactura, servicios.ajustes.regional);
+        report::leer_contenido(*formato, factura.lineas, servicios.ajustes.regional);
     try {
         report::dibujar_representacion(*formato, contenido, leyendas,
                                        resolver_ruta(INSTALL + "\\" + d.campo10 + ".PDF"),

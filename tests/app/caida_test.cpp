@@ -72,8 +72,8 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
     BucleEsperas esperas;
     TransporteHttp http(esperas, con_tiempo(ajustes_http(servicios.ajustes)));
     CanalesPrograma canales(http);
-    prueba::TemporizadorNulo Timer1;
-    Envio envio(servicios, sesion, ui, Timer1, canales.canales(), &http.vigia());
+    prueba::TemporizadorNulo repeticion;
+    Envio envio(servicios, sesion, ui, repeticion, canales.canales(), &http.vigia());
     prueba::abrir_compania(servicios, dir.ruta());
     prueba::identidad_compania(sesion);
 
@@ -88,7 +88,7 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
     const Fecha hoy = reloj.ahora().fecha;
 
     const auto inicio = Reloj_::now();
-    envio.SpeedButton3Click(DatosEnvio{Fecha{hoy.anio - 1, 1, 1}, hoy, "CAJERO"});
+    envio.ejecutar(DatosEnvio{Fecha{hoy.anio - 1, 1, 1}, hoy, "CAJERO"});
     const auto tardo = Reloj_::now() - inicio;
 
     // Three sign-ins waited their second each; the other two invoices cost nothing.

@@ -81,7 +81,7 @@ TEST_F(IngresoTest, ConnectsBothDatabasesAndReadsTheCompanyItsSettingsAndBranche
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (7, 'Norte');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (3, 'Café Sur');");
 
-    ingreso.CiaExit(datos());
+    ingreso.ingresar(datos());
 
     EXPECT_EQ(ui.eventos,
               (std::vector<std::string>{"progress:Conectando a la base de datos 001 ...",
@@ -112,7 +112,7 @@ TEST_F(IngresoTest, AnEmptyCompanyUserOrPasswordDoesNothingAtAll) {
     for (int vacio = 0; vacio < 3; ++vacio) {
         DatosIngreso d = datos();
         (vacio == 0 ? d.compania : vacio == 1 ? d.usuario : d.clave).clear();
-        ingreso.CiaExit(d);
+        ingreso.ingresar(d);
         EXPECT_TRUE(ui.eventos.empty()) << "empty field " << vacio;
         EXPECT_FALSE(servicios.conexiones.general.conectada());
         EXPECT_FALSE(servicios.conexiones.compania.conectada());
@@ -128,8 +128,8 @@ TEST_F(IngresoTest, ASecondSignInReadsTheOtherCompanysRowAndBranchesAfresh) {
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (21, 'Puerto');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (22, 'Sierra');");
 
-    ingreso.CiaExit(datos("001"));
-    ingreso.CiaExit(datos("002"));
+    ingreso.ingresar(datos("001"));
+    ingreso.ingresar(datos("002"));
 
     EXPECT_EQ(sesion.nombre_compania, "Dos");
     EXPECT_EQ(sesion.nit_compania, "NIT-002");
@@ -140,15 +140,15 @@ TEST_F(IngresoTest, ASecondSignInReadsTheOtherCompanysRowAndBranchesAfresh) {
     EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas", "Puerto", "Sierra"}));
     EXPECT_EQ(servicios.conexiones.compania.parametro("Database"),
               ruta_compania(dir.ruta(), "002").string());
-    ingreso.CboAgenciaChange("Sierra");
+    ingreso.elegir_agencia("Sierra");
     EXPECT_EQ(sesion.agencia, "22");
-    ingreso.CboAgenciaChange("Centro");
+    ingreso.elegir_agencia("Centro");
     EXPECT_EQ(sesion.agencia, "0");
 }
 
 TEST_F(IngresoTest, AnUnknownCompanyStopsTheSignInWithNoConnectionLeftOpen) {
     preparar_compania(dir.ruta(), "001", "Uno", "");
-    ingreso.CiaExit(datos("001"));
+    ingreso.ingresar(datos("001"));
     ASSERT_TRUE(vista.envio_habilitado);
     ASSERT_TRUE(servicios.conexiones.compania.conectada());
 
@@ -156,7 +156,7 @@ TEST_F(IngresoTest, AnUnknownCompanyStopsTheSignInWithNoConnectionLeftOpen) {
     for (const char* codigo : {"009", "01"}) {
         ui.eventos.clear();
         try {
-            ingreso.CiaExit(datos(codigo));
+            ingreso.ingresar(datos(codigo));
             FAIL() << "signed in to " << codigo;
         } catch (const ErrorIngreso& e) {
             EXPECT_NE(std::string(e.what()).find(std::string(" ") + codigo + " "),
@@ -175,7 +175,7 @@ TEST_F(IngresoTest, AnUnknownCompanyStopsTheSignInWithNoConnectionLeftOpen) {
 TEST_F(IngresoTest, AMissingCompanyDatabaseEndsTheSignInWithTheProgressPanelShowing) {
     ejecutar_isql(ruta_general(dir.ruta()),
                   "INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES ('002', 'Sin base');");
-    EXPECT_THROW(ingreso.CiaExit(datos("002")), db::Error);
+    EXPECT_THROW(ingreso.ingresar(datos("002")), db::Error);
     EXPECT_TRUE(servicios.conexiones.general.conectada());
     EXPECT_FALSE(servicios.conexiones.compania.conectada());
     EXPECT_TRUE(ui.progreso_visible);
@@ -188,7 +188,7 @@ TEST_F(IngresoTest, AMissingCompanyDatabaseEndsTheSignInWithTheProgressPanelShow
 TEST_F(IngresoTest, AMissingGeneralDatabaseEndsTheSignInBeforeTheCompanyDatabase) {
     DatosIngreso d = datos();
     d.servidor = (dir.ruta() / "no-existe").string();
-    EXPECT_THROW(ingreso.CiaExit(d), db::Error);
+    EXPECT_THROW(ingreso.ingresar(d), db::Error);
     EXPECT_FALSE(servicios.conexiones.general.conectada());
     EXPECT_FALSE(servicios.conexiones.compania.conectada());
     EXPECT_TRUE(ui.progreso_visible);
@@ -201,7 +201,7 @@ TEST_F(IngresoTest, AMissingSettingShowsTheConfigurationErrorAndTheSignInGoesOn)
                   "COMPANIA';");
     sesion.matricula_mercantil = "anterior";
 
-    ingreso.CiaExit(datos());
+    ingreso.ingresar(datos());
 
     EXPECT_EQ(ui.errores,
               (std::vector<std::string>{"No se encontr\xF3 la configuraci\xF3n MATRICULA MERCANTIL "
@@ -212,14 +212,14 @@ TEST_F(IngresoTest, AMissingSettingShowsTheConfigurationErrorAndTheSignInGoesOn)
 }
 
 TEST_F(IngresoTest, TheChosenBranchGivesItsIdAndAnyOtherTextGivesZero) {
-    EXPECT_NO_THROW(ingreso.CboAgenciaChange("Centro"));  // before any sign-in
+    EXPECT_NO_THROW(ingreso.elegir_agencia("Centro"));  // before any sign-in
     EXPECT_EQ(sesion.agencia, "0");
 
     preparar_compania(dir.ruta(), "001", "Uno",
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (5, 'Centro');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (9, 'Norte');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (6, 'Centro');");
-    ingreso.CiaExit(datos());
+    ingreso.ingresar(datos());
 
     const std::pair<const char*, const char*> casos[] = {
         {"Norte", "9"}, {"Centro", "5"},  // two branches of one name: the first row's id
@@ -227,7 +227,7 @@ TEST_F(IngresoTest, TheChosenBranchGivesItsIdAndAnyOtherTextGivesZero) {
     };
     for (const auto& [texto, id] : casos) {
         sesion.agencia = "x";
-        ingreso.CboAgenciaChange(texto);
+        ingreso.elegir_agencia(texto);
         EXPECT_EQ(sesion.agencia, id) << texto;
     }
 }

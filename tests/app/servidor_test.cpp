@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
-    ingreso.CiaExit(datos(servidor->clave()));
+    ingreso.ingresar(datos(servidor->clave()));
 
     EXPECT_EQ(servicios.conexiones.general.parametro("Database"),
               servidor->entrada() + "/datos/general.fdb");
@@ -59,10 +59,10 @@ TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
     EXPECT_TRUE(vista.envio_habilitado);
 
     prueba::CanalesGrabadores canales;
-    TemporizadorNulo Timer1;
-    Envio envio{servicios, sesion, ui, Timer1, canales.canales()};
+    TemporizadorNulo repeticion;
+    Envio envio{servicios, sesion, ui, repeticion, canales.canales()};
     const Fecha hoy = reloj.ahora().fecha;
-    envio.SpeedButton3Click(DatosEnvio{hoy, hoy, "SYSDBA"});
+    envio.ejecutar(DatosEnvio{hoy, hoy, "SYSDBA"});
 
     std::map<std::string, std::string> enviadas;
     for (const auto& e : canales.entregas) {
@@ -73,7 +73,7 @@ TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
                                                             {"HK501", "HKA"},
                                                             {"DP2001", "DISPAPELES"},
                                                             {"PL3001", "PLEMSI"}}));
-    EXPECT_TRUE(Timer1.encendido);
+    EXPECT_TRUE(repeticion.encendido);
 }
 
 TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgressPanel) {
@@ -85,7 +85,7 @@ TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgre
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.compania);
         ui.eventos.clear();
-        EXPECT_THROW(ingreso.CiaExit(datos(c.clave, c.compania)), db::Error);
+        EXPECT_THROW(ingreso.ingresar(datos(c.clave, c.compania)), db::Error);
         EXPECT_TRUE(ui.progreso_visible);
         EXPECT_EQ(ui.progreso, "Conectando a la base de datos " + c.compania + " ...");
         EXPECT_FALSE(servicios.conexiones.compania.conectada());

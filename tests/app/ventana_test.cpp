@@ -51,7 +51,7 @@ protected:
         return QTest::qWaitForWindowActive(&ventana());
     }
 
-    Tfremesa& ventana() { return app->fremesa(); }
+    VentanaEnvio& ventana() { return app->ventana(); }
 
     template <class T>
     T* control(const char* nombre) {
@@ -142,9 +142,9 @@ TEST_F(VentanaTest, ShowsTheFormWithItsControlsTextsAndTimer) {
     EXPECT_EQ(Servidor->currentIndex(), 0);
     EXPECT_EQ(ventana().sesion().agencia, "0");
 
-    auto* Timer1 = control<QTimer>("Timer1");
-    EXPECT_TRUE(Timer1->isActive());
-    EXPECT_EQ(Timer1->interval(), 60000);
+    auto* repeticion = control<QTimer>("Timer1");
+    EXPECT_TRUE(repeticion->isActive());
+    EXPECT_EQ(repeticion->interval(), 60000);
     EXPECT_TRUE(errores.str().empty()) << errores.str();
 }
 
@@ -245,10 +245,10 @@ TEST_F(VentanaTest, ATimerTickBeforeAnySignInFailsAndLeavesTheTimerOff) {
     std::error_code ec;
     const auto antes = std::filesystem::file_size(log, ec);
     ASSERT_TRUE(abrir());
-    auto* Timer1 = control<QTimer>("Timer1");
-    Timer1->setInterval(10);
+    auto* repeticion = control<QTimer>("Timer1");
+    repeticion->setInterval(10);
 
-    QTRY_VERIFY(!Timer1->isActive());
+    QTRY_VERIFY(!repeticion->isActive());
 
     EXPECT_TRUE(app->servicios().avisos.en_envio());
     EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
@@ -346,16 +346,16 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
     EXPECT_TRUE(ventana().hubo_error());
     EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
     EXPECT_EQ(llamadas, 1);
-    auto* Timer1 = control<QTimer>("Timer1");
-    EXPECT_TRUE(Timer1->isActive());
+    auto* repeticion = control<QTimer>("Timer1");
+    EXPECT_TRUE(repeticion->isActive());
 
-    Timer1->setInterval(10);
+    repeticion->setInterval(10);
     const std::size_t antes = canales.entregas.size();
     // The next run reaches every invoice of the day again, FE101 and FE102 included.
     QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= antes + 9, 10000);
     EXPECT_GE(llamadas, 3);
     EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
-    EXPECT_TRUE(Timer1->isActive());
+    EXPECT_TRUE(repeticion->isActive());
 }
 
 // F2 starts a run; during it the user closes the window with Esc, or turns to another window.

@@ -30,7 +30,7 @@ protected:
 
     ContextoCanal contexto(const std::string& fact_id) {
         fila_ = FilaSeleccion{fact_id, "", "", Monto::desde_entero(1)};
-        return ContextoCanal{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
+        return ContextoCanal{fila_, autorizacion_, sesion_, servicios_, consulta_};
     }
 
     void configurar(const std::string& propiedad, const std::string& valor) {
@@ -50,12 +50,12 @@ protected:
     DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
+    db::ResultSet consulta_;
 };
 
 std::vector<std::string> descripciones(Factura& f) {
     std::vector<std::string> r;
-    for (f.CImpfactura.primero(); !f.CImpfactura.fin(); f.CImpfactura.siguiente()) {
+    for (f.lineas.primero(); !f.lineas.fin(); f.lineas.siguiente()) {
         r.push_back(win1252_a_utf8(f.texto("ARTIDES")));
     }
     return r;

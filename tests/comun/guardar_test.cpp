@@ -37,7 +37,7 @@ protected:
 
     ContextoCanal contexto(const std::string& fact_id, ReservaFactura* reserva = nullptr) {
         fila_ = FilaSeleccion{fact_id, "FE", "101", Monto::desde_entero(1)};
-        ContextoCanal c{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
+        ContextoCanal c{fila_, autorizacion_, sesion_, servicios_, consulta_};
         c.reserva = reserva;
         c.canal = "FACTURA1";
         return c;
@@ -67,7 +67,7 @@ protected:
     DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
+    db::ResultSet consulta_;
 };
 
 TEST_F(GuardarPrueba, TheLockTellsAPendingInvoiceFromOneHeldOrAlreadySent) {

@@ -22,7 +22,7 @@ std::vector<std::string> opciones_proveedor() {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-canal-dp", ajustes_prueba(), opciones_proveedor()}),
       canal_(http_),
-      envio_(servicios_, sesion_, ui_, Timer1_, Canales{nullptr, nullptr, &canal_, nullptr}) {
+      envio_(servicios_, sesion_, ui_, repeticion_, Canales{nullptr, nullptr, &canal_, nullptr}) {
     apuntar_a(proveedor_.url(kRuta));
 }
 

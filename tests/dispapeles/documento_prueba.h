@@ -81,7 +81,7 @@ protected:
     DocumentoDispapeles construir(const std::string& fact_id,
                                   Monto fact_trm = Monto::desde_entero(1)) {
         fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
+        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, consulta_};
         return construir_documento(contexto);
     }
 
@@ -93,7 +93,7 @@ protected:
     DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
+    db::ResultSet consulta_;
 };
 
 }  // namespace fe::dispapeles::prueba

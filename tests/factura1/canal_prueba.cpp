@@ -42,7 +42,7 @@ std::string miembro_json(const std::string& cuerpo, const std::string& nombre) {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-canal", ajustes_prueba(), opciones_proveedor(), ajustes_transporte}),
       canal_(http_),
-      envio_(servicios_, sesion_, ui_, Timer1_, Canales{nullptr, &canal_, nullptr, nullptr}) {
+      envio_(servicios_, sesion_, ui_, repeticion_, Canales{nullptr, &canal_, nullptr, nullptr}) {
     apuntar("FE", proveedor_.url("/"));
 }
 

@@ -102,7 +102,7 @@ protected:
                                 Monto fact_trm = Monto::desde_entero(1)) {
         conectar();
         fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
+        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, consulta_};
         return construir_documento(contexto);
     }
 
@@ -117,7 +117,7 @@ protected:
     DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
+    db::ResultSet consulta_;
 };
 
 }  // namespace fe::factura1::prueba

@@ -103,14 +103,14 @@ void CanalHkaPrueba::enviar(int desde_id, int hasta_id,
                 "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?", {db::entero(id)});
         return r.campo(0).fecha();
     };
-    fe::prueba::TemporizadorNulo Timer1;
-    Envio envio(*servicios_, sesion_, ui_, Timer1, Canales{&canal_, &otros_, nullptr, nullptr});
+    fe::prueba::TemporizadorNulo repeticion;
+    Envio envio(*servicios_, sesion_, ui_, repeticion, Canales{&canal_, &otros_, nullptr, nullptr});
     const DatosEnvio datos{fecha(desde_id), fecha(hasta_id), usuario_};
     std::thread beside;
     if (durante) {
         beside = std::thread([&] { durante(envio); });
     }
-    envio.SpeedButton3Click(datos);
+    envio.ejecutar(datos);
     if (beside.joinable()) {
         beside.join();
     }

@@ -22,7 +22,7 @@ std::vector<std::string> opciones_proveedor() {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-plemsi-canal", ajustes_prueba(), opciones_proveedor()}),
       canal_(http_),
-      envio_(servicios_, sesion_, ui_, Timer1_, Canales{nullptr, nullptr, nullptr, &canal_}) {
+      envio_(servicios_, sesion_, ui_, repeticion_, Canales{nullptr, nullptr, nullptr, &canal_}) {
     direccion(proveedor_.url("/api/ubl2.1/"));
 }
 

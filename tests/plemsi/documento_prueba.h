@@ -74,7 +74,7 @@ protected:
             fe::prueba::abrir_compania(servicios_, dir_.ruta());
         }
         fila_ = FilaSeleccion{fact_id, "PL", "", Monto::desde_entero(1)};
-        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, CBorrar_};
+        ContextoCanal contexto{fila_, autorizacion_, sesion_, servicios_, consulta_};
         return construir_documento(contexto);
     }
 
@@ -87,7 +87,7 @@ protected:
     DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
+    db::ResultSet consulta_;
 };
 
 }  // namespace fe::plemsi::prueba

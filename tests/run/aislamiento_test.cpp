@@ -92,12 +92,12 @@ TEST_F(Aislamiento, AChannelErrorStaysWithItsInvoiceAndTheRunGoesOn) {
         }
     };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(entregadas(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_TRUE(hay_mensaje("TA2: ", "el documento no se pudo escribir"));
     EXPECT_TRUE(hay_mensaje("TA3: ", "una restricci\xF3n rechaz\xF3 la fila"));
-    EXPECT_TRUE(Timer1.encendido);
+    EXPECT_TRUE(repeticion.encendido);
     const ResumenEnvio& r = envio.resumen();
     EXPECT_TRUE(r.terminada);
     EXPECT_EQ(r.rechazadas, 2);
@@ -121,7 +121,7 @@ TEST_F(Aislamiento, TheChannelWorksUnderTheInvoicesRowLock) {
         EXPECT_STREQ(c.canal, "FACTURA1");
     };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(visto, ReservaFactura::Estado::ocupada);
     EXPECT_EQ(ReservaFactura(otra, "1").estado(), ReservaFactura::Estado::reservada);
@@ -142,7 +142,7 @@ TEST_F(Aislamiento, AnInvoiceHeldElsewhereOrSentMeanwhileIsPassedOverWithAMessag
     };
 
     const auto inicio = Reloj_::now();
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_LT(Reloj_::now() - inicio, std::chrono::seconds(2));  // no waiting on the held row
     ASSERT_EQ(canales.entregas.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(Aislamiento, TheRunFirstStoresWhatTheJournalHolds) {
     d.anotar(entrada(2, "GUARDADO"));   // its invoice holds it already
     d.anotar(entrada(3, "DIFERENTE"));  // its invoice holds another one
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(cufe(1), "DEL-DIARIO");
     EXPECT_EQ(cufe(3), "OTRO");
@@ -186,7 +186,7 @@ TEST_F(Aislamiento, ACodeJournaledDuringTheRunIsStoredUnderTheLockWithoutSending
         diario().anotar(entrada(otra_id, "DE-OTRO-ENVIO"));
     };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     ASSERT_EQ(canales.entregas.size(), 1u);
     const int otra_id = canales.entregas[0].fila.fact_id == "1" ? 2 : 1;
@@ -205,7 +205,7 @@ TEST_F(Aislamiento, AHeldRowDelaysTheRunByTheLockTimeOutOnlyAndTheNextRunStoresT
     erp.ejecutar("UPDATE FACTURAS SET FACT_OBS = 'editando' WHERE FACT_ID = 1");
 
     const auto inicio = Reloj_::now();
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
     const auto tardo = Reloj_::now() - inicio;
 
     EXPECT_LE(tardo, kEsperaBloqueo * kIntentosGuardado + std::chrono::seconds(3));
@@ -216,7 +216,7 @@ TEST_F(Aislamiento, AHeldRowDelaysTheRunByTheLockTimeOutOnlyAndTheNextRunStoresT
 
     erp.deshacer();
     canales.entregas.clear();
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(cufe(1), "RETENIDO");
     EXPECT_EQ(entregadas(), std::vector<std::string>{"2"});
@@ -228,7 +228,7 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
     facturas(3);
     canales.factura1.accion = [&](ContextoCanal&) { envio.pedir_parada(); };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canales.entregas.size(), 1u);
     EXPECT_TRUE(envio.resumen().terminada);
@@ -241,7 +241,7 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
 // message, another address of the channel is still tried, and the next run tries again.
 TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun) {
     VigiaTransporte vigia;
-    Envio con_vigia{servicios, sesion, ui, Timer1, canales.canales(), &vigia};
+    Envio con_vigia{servicios, sesion, ui, repeticion, canales.canales(), &vigia};
     std::string sql = prueba::sql_cliente("C-RUN") +
                       prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1",
                                                 "https://caido.example/"}) +
@@ -257,7 +257,7 @@ TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun)
         vigia.registrar(c.autorizacion.AUTO_URL + "auth", c.fila.pref_pre == "TA" ? 28 : 0);
     };
 
-    con_vigia.SpeedButton3Click(kMarzo2001);
+    con_vigia.ejecutar(kMarzo2001);
 
     int ta = 0;
     int tb = 0;
@@ -278,7 +278,7 @@ TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun)
     EXPECT_EQ(con_vigia.resumen().omitidas, 6 - VigiaTransporte::kFallosSeguidos);
 
     canales.entregas.clear();
-    con_vigia.SpeedButton3Click(kMarzo2001);
+    con_vigia.ejecutar(kMarzo2001);
     EXPECT_EQ(canales.entregas.size(),
               static_cast<std::size_t>(VigiaTransporte::kFallosSeguidos + 6));
 }

@@ -68,12 +68,12 @@ protected:
     CarpetaTemporal dir{"fe-envio"};
     RegistroPrueba registro{dir / "registro.ini", instalacion().string()};
     UiGrabadora ui;
-    TemporizadorGrabador Timer1{ui};
+    TemporizadorGrabador repeticion{ui};
     Reloj reloj;
     ServiciosPrueba servicios{ui, Ajustes{}, reloj};
     DatosSesion sesion;
     CanalesGrabadores canales;
-    Envio envio{servicios, sesion, ui, Timer1, canales.canales()};
+    Envio envio{servicios, sesion, ui, repeticion, canales.canales()};
 };
 
 }  // namespace fe::prueba

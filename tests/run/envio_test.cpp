@@ -41,7 +41,7 @@ TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
     }
     datos(sql);
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     std::vector<std::string> ids;
     for (const auto& e : canales.entregas) {
@@ -49,7 +49,7 @@ TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "10", "11", "2", "3"}));
-    EXPECT_TRUE(Timer1.encendido);
+    EXPECT_TRUE(repeticion.encendido);
 }
 
 TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
@@ -57,7 +57,7 @@ TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
           prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
 
-    envio.SpeedButton3Click(DatosEnvio{Fecha{2001, 3, 31}, Fecha{2001, 3, 1}, "CAJERO"});
+    envio.ejecutar(DatosEnvio{Fecha{2001, 3, 31}, Fecha{2001, 3, 1}, "CAJERO"});
 
     EXPECT_TRUE(canales.entregas.empty());
     EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off", "timer:on"}));
@@ -102,7 +102,7 @@ TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
     sql += prueba::sql_factura({++id, "RG", "5", "2001-03-10"});
     datos(sql);
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     std::map<std::string, std::string> esperado;
     for (const Caso& c : casos) {
@@ -126,7 +126,7 @@ TEST_F(EnvioTest, TheChannelGetsTheSelectionRowAndTheAuthorizationValues) {
           prueba::sql_factura(
               {41, "DP", "150", "2001-03-10", "C-RUN", "NULL", "'N'", "01", "3800.55"}));
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     ASSERT_EQ(canales.entregas.size(), 1u);
     const prueba::Entrega& e = canales.entregas[0];
@@ -147,7 +147,7 @@ TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandledAndNamesHkaInvoicesInTheTopPan
           prueba::sql_factura({1, "HK", "7", "2001-03-10"}));
     canales.hka.accion = [this](ContextoCanal&) { ui.eventos.push_back("canal:HKA"); };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(ui.eventos,
               (std::vector<std::string>{"timer:off", "progress:Enviando factura HK7 ...",
@@ -166,10 +166,10 @@ TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
         throw db::Error(db::TipoError::conexion, "connection lost");
     };
 
-    EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
+    EXPECT_THROW(envio.ejecutar(kMarzo2001), db::Error);
 
     EXPECT_EQ(canales.entregas.size(), 1u);
-    EXPECT_FALSE(Timer1.encendido);
+    EXPECT_FALSE(repeticion.encendido);
     EXPECT_TRUE(ui.progreso_visible);
     EXPECT_EQ(ui.progreso, "Enviando factura TA" + canales.entregas[0].fila.fact_numero + " ...");
     EXPECT_TRUE(servicios.avisos.en_envio());
@@ -198,12 +198,12 @@ TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerIsThatInvoicesOwnError) {
               prueba::sql_factura({1, "TA", c.numero, "2001-03-10"}) +
               prueba::sql_factura({2, "TB", "1", "2001-03-10"}));
 
-        envio.SpeedButton3Click(kMarzo2001);
+        envio.ejecutar(kMarzo2001);
 
         EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TB1", "FACTURA1"}}));
         EXPECT_EQ(ui.estado.rfind(std::string("TA") + c.numero + ": ", 0), 0u) << ui.estado;
         EXPECT_NE(ui.estado.find("la factura queda pendiente"), std::string::npos) << ui.estado;
-        EXPECT_TRUE(Timer1.encendido);
+        EXPECT_TRUE(repeticion.encendido);
         EXPECT_EQ(envio.resumen().rechazadas, 1);
         EXPECT_EQ(envio.resumen().pendientes, 2);
     }
@@ -215,7 +215,7 @@ TEST_F(EnvioTest, AnotherPrefixsBadBoundsDoNotDisturbTheLookup) {
           prueba::sql_autorizacion({2, "TA", "1", "9", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TA1", "FACTURA1"}}));
 }
@@ -225,7 +225,7 @@ TEST_F(EnvioTest, ARunWithoutASignedInCompanyFailsAtItsFirstDatabaseAccess) {
     for (const char* nombre : {"Database", "User_Name", "password"}) {
         servicios.conexiones.compania.parametro(nombre, "");
     }
-    EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
+    EXPECT_THROW(envio.ejecutar(kMarzo2001), db::Error);
     EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off"}));
     EXPECT_TRUE(servicios.avisos.en_envio());
 }
@@ -238,12 +238,12 @@ TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
           prueba::sql_factura({2, "PL", "1", "2001-03-10"}));
     Canales solo_plemsi;
     solo_plemsi.plemsi = &canales.plemsi;
-    Envio parcial{servicios, sesion, ui, Timer1, solo_plemsi};
+    Envio parcial{servicios, sesion, ui, repeticion, solo_plemsi};
 
-    parcial.SpeedButton3Click(kMarzo2001);
+    parcial.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"PL1", "PLEMSI"}}));
-    EXPECT_TRUE(Timer1.encendido);
+    EXPECT_TRUE(repeticion.encendido);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ protected:
     DatosSesion sesion_;
     BucleEsperas esperas_;
     TransporteHttp http_;
-    TemporizadorNulo Timer1_;
+    TemporizadorNulo repeticion_;
 };
 
 }  // namespace fe::prueba
