@@ -18,6 +18,7 @@
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 
 namespace fe {
@@ -54,8 +55,7 @@ protected:
     // A statement on the company database through a connection of its own, as the ERP would.
     void base(const std::string& sql) {
         db::Conexion otra;
-        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        otra.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra, dir.ruta());
         otra.ejecutar(sql);
     }
 

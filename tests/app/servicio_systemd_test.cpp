@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "app/aplicacion.h"
-#include "tests/app/instalacion_prueba.h"
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 #include "tests/support/registro_prueba.h"
 
 namespace fe {

@@ -13,17 +13,11 @@
 #include "tests/app/vista_grabadora.h"
 #include "tests/run/canal_grabador.h"
 #include "tests/support/servicios_prueba.h"
+#include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
 namespace {
-
-class TemporizadorNulo : public Temporizador {
-public:
-    void encender() override { encendido = true; }
-    void apagar() override { encendido = false; }
-    bool encendido = true;
-};
 
 class ServidorTest : public ::testing::Test {
 protected:
@@ -59,7 +53,7 @@ TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
     EXPECT_TRUE(vista.envio_habilitado);
 
     prueba::CanalesGrabadores canales;
-    TemporizadorNulo repeticion;
+    prueba::TemporizadorNulo repeticion;
     Envio envio{servicios, sesion, ui, repeticion, canales.canales()};
     const Fecha hoy = reloj.ahora().fecha;
     envio.ejecutar(DatosEnvio{hoy, hoy, "SYSDBA"});
@@ -73,7 +67,6 @@ TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
                                                             {"HK501", "HKA"},
                                                             {"DP2001", "DISPAPELES"},
                                                             {"PL3001", "PLEMSI"}}));
-    EXPECT_TRUE(repeticion.encendido);
 }
 
 TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgressPanel) {

@@ -23,6 +23,7 @@
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 
 namespace fe {
@@ -257,6 +258,32 @@ TEST_F(VentanaTest, ATimerTickBeforeAnySignInFailsAndLeavesTheTimerOff) {
     EXPECT_GT(std::filesystem::file_size(log), ec ? 0 : antes);
 }
 
+// What the repeat timer does for the user: after a run started with F2 it ticks again and each
+// tick sends what is still pending.
+TEST_F(VentanaTest, AfterARunTheTimerRepeatsIt) {
+    ASSERT_TRUE(abrir());
+    control<QLineEdit>("Tusua")->setText("SYSDBA");
+    control<QLineEdit>("TClave")->setText("clave-prueba");
+    control<QLineEdit>("Cia")->setText("001");
+    control<QWidget>("Cia")->setFocus();
+    tecla(Qt::Key_Return);
+    QTRY_VERIFY(control<QToolButton>("SpeedButton3")->isEnabled());
+
+    tecla(Qt::Key_F2);
+    const std::size_t primera = canales.entregas.size();
+    ASSERT_GT(primera, 0u);  // the fixture's invoices of today
+    auto* repeticion = control<QTimer>("Timer1");
+    EXPECT_TRUE(repeticion->isActive());
+
+    // The recording channels store no code: the invoices stay pending and the next runs, started
+    // by the timer alone, send them again.
+    repeticion->setInterval(10);
+    QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= 3 * primera, 10000);
+    EXPECT_TRUE(repeticion->isActive());
+    EXPECT_FALSE(ventana().hubo_error());
+    EXPECT_TRUE(errores.str().empty()) << errores.str();
+}
+
 TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
     ASSERT_TRUE(abrir(argumentos_desatendidos("001", "2")));
 
@@ -333,8 +360,7 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
         // The database drops the program's connections (a server restart would), and the
         // channel's next query finds it out.
         db::Conexion otra;
-        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        otra.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra, dir.ruta());
         otra.ejecutar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
         otra.desconectar();
         db::ResultSet r;

@@ -31,8 +31,7 @@ protected:
         fs::create_directories(dir_ / "erp");
         prueba::crear_bases(dir_.ruta());
         prueba::abrir_compania(servicios_, dir_.ruta());
-        otra_.parametro("Database", prueba::ruta_compania(dir_.ruta()).string());
-        otra_.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra_, dir_.ruta());
     }
 
     ContextoCanal contexto(const std::string& fact_id, ReservaFactura* reserva = nullptr) {

@@ -11,6 +11,7 @@
 #include "services/db/resultset.h"
 #include "services/rutas.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/servicios_prueba.h"
 #include "tests/support/temporizador_nulo.h"
 
@@ -72,11 +73,7 @@ void CanalHkaPrueba::ajustes(const std::string& libreria, int tiempo, int tiempo
     a.tiempo_hka_parada = tiempo_parada;
     servicios_.reset();
     servicios_ = std::make_unique<fe::prueba::ServiciosPrueba>(ui_, a, reloj_);
-    servicios_->conexiones.compania.parametro("Database",
-                                              fe::prueba::ruta_compania(dir_.ruta()).string());
-    servicios_->conexiones.compania.parametro("User_Name", "SYSDBA");
-    servicios_->conexiones.compania.conectar();
-    servicios_->configuracion.cargar();
+    fe::prueba::abrir_compania(*servicios_, dir_.ruta());
 }
 
 void CanalHkaPrueba::control(const std::string& lineas) {

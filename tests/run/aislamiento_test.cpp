@@ -12,6 +12,7 @@
 #include "services/db/error.h"
 #include "services/db/transaccion.h"
 #include "tests/run/envio_prueba.h"
+#include "tests/support/compania_prueba.h"
 
 namespace fe {
 namespace {
@@ -31,8 +32,7 @@ protected:
             sql += prueba::sql_factura({i, "TA", std::to_string(i), "2001-03-10"});
         }
         datos(sql);
-        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        otra.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra, dir.ruta());
         otra.conectar();
     }
 
@@ -97,7 +97,6 @@ TEST_F(Aislamiento, AChannelErrorStaysWithItsInvoiceAndTheRunGoesOn) {
     EXPECT_EQ(entregadas(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_TRUE(hay_mensaje("TA2: ", "el documento no se pudo escribir"));
     EXPECT_TRUE(hay_mensaje("TA3: ", "una restricci\xF3n rechaz\xF3 la fila"));
-    EXPECT_TRUE(repeticion.encendido);
     const ResumenEnvio& r = envio.resumen();
     EXPECT_TRUE(r.terminada);
     EXPECT_EQ(r.rechazadas, 2);
@@ -135,8 +134,7 @@ TEST_F(Aislamiento, AnInvoiceHeldElsewhereOrSentMeanwhileIsPassedOverWithAMessag
     canales.factura1.accion = [&](ContextoCanal& c) {
         const std::string otra_id = c.fila.fact_id == "2" ? "3" : "2";
         db::Conexion tercera;
-        tercera.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        tercera.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(tercera, dir.ruta());
         tercera.ejecutar("UPDATE FACTURAS SET FACT_CUFE = 'DE-OTRO' WHERE FACT_ID = ?",
                          {db::texto(otra_id)});
     };

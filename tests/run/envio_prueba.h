@@ -12,28 +12,13 @@
 #include "tests/run/datos_envio.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 #include "tests/support/servicios_prueba.h"
+#include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::prueba {
-
-class TemporizadorGrabador : public Temporizador {
-public:
-    explicit TemporizadorGrabador(UiGrabadora& ui) : ui_(ui) {}
-    bool encendido = true;
-    void encender() override {
-        encendido = true;
-        ui_.eventos.push_back("timer:on");
-    }
-    void apagar() override {
-        encendido = false;
-        ui_.eventos.push_back("timer:off");
-    }
-
-private:
-    UiGrabadora& ui_;
-};
 
 inline const DatosEnvio kMarzo2001{Fecha{2001, 3, 1}, Fecha{2001, 3, 31}, "CAJERO"};
 
@@ -44,8 +29,7 @@ protected:
     void SetUp() override {
         crear_bases(dir.ruta(), Datos::vacias);
         std::filesystem::create_directories(instalacion());
-        servicios.conexiones.compania.parametro("Database", ruta_compania(dir.ruta()).string());
-        servicios.conexiones.compania.parametro("User_Name", "SYSDBA");
+        compania_como_sysdba(servicios.conexiones.compania, dir.ruta());
         servicios.conexiones.compania.parametro("password", "clave-prueba");
     }
 
@@ -68,7 +52,8 @@ protected:
     CarpetaTemporal dir{"fe-envio"};
     RegistroPrueba registro{dir / "registro.ini", instalacion().string()};
     UiGrabadora ui;
-    TemporizadorGrabador repeticion{ui};
+    // The window's repeat timer is checked at the window (tests/app), with its real timer.
+    TemporizadorNulo repeticion;
     Reloj reloj;
     ServiciosPrueba servicios{ui, Ajustes{}, reloj};
     DatosSesion sesion;

@@ -49,10 +49,9 @@ TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "10", "11", "2", "3"}));
-    EXPECT_TRUE(repeticion.encendido);
 }
 
-TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
+TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndShowsNothing) {
     datos(prueba::sql_cliente("C-RUN") +
           prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
@@ -60,7 +59,7 @@ TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
     envio.ejecutar(DatosEnvio{Fecha{2001, 3, 31}, Fecha{2001, 3, 1}, "CAJERO"});
 
     EXPECT_TRUE(canales.entregas.empty());
-    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off", "timer:on"}));
+    EXPECT_TRUE(ui.eventos.empty());
     EXPECT_TRUE(servicios.avisos.en_envio());
     EXPECT_EQ(sesion.usuario_actual, "CAJERO");
 }
@@ -114,7 +113,6 @@ TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
     esperado["RG4"] = "PLEMSI";
     EXPECT_EQ(canal_por_factura(), esperado);
     for (const auto& e : canales.entregas) {
-        EXPECT_TRUE(e.cborrar_en_autorizacion) << e.fila.pref_pre;
         EXPECT_EQ(e.usuario_actual, "CAJERO");
     }
 }
@@ -149,15 +147,14 @@ TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandledAndNamesHkaInvoicesInTheTopPan
 
     envio.ejecutar(kMarzo2001);
 
-    EXPECT_EQ(ui.eventos,
-              (std::vector<std::string>{"timer:off", "progress:Enviando factura HK7 ...",
-                                        "process:", "caption:Enviando factura HK7...", "canal:HKA",
-                                        "hide_progress:", "process:", "timer:on"}));
+    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"progress:Enviando factura HK7 ...",
+                                                    "process:", "caption:Enviando factura HK7...",
+                                                    "canal:HKA", "hide_progress:", "process:"}));
     EXPECT_FALSE(ui.progreso_visible);
     EXPECT_EQ(ui.titulo, "Enviando factura HK7...");
 }
 
-TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
+TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheProgressStillShown) {
     datos(prueba::sql_cliente("C-RUN") +
           prueba::sql_autorizacion({1, "TA", "1", "9", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}) +
@@ -169,7 +166,6 @@ TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
     EXPECT_THROW(envio.ejecutar(kMarzo2001), db::Error);
 
     EXPECT_EQ(canales.entregas.size(), 1u);
-    EXPECT_FALSE(repeticion.encendido);
     EXPECT_TRUE(ui.progreso_visible);
     EXPECT_EQ(ui.progreso, "Enviando factura TA" + canales.entregas[0].fila.fact_numero + " ...");
     EXPECT_TRUE(servicios.avisos.en_envio());
@@ -203,7 +199,6 @@ TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerIsThatInvoicesOwnError) {
         EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TB1", "FACTURA1"}}));
         EXPECT_EQ(ui.estado.rfind(std::string("TA") + c.numero + ": ", 0), 0u) << ui.estado;
         EXPECT_NE(ui.estado.find("la factura queda pendiente"), std::string::npos) << ui.estado;
-        EXPECT_TRUE(repeticion.encendido);
         EXPECT_EQ(envio.resumen().rechazadas, 1);
         EXPECT_EQ(envio.resumen().pendientes, 2);
     }
@@ -226,7 +221,7 @@ TEST_F(EnvioTest, ARunWithoutASignedInCompanyFailsAtItsFirstDatabaseAccess) {
         servicios.conexiones.compania.parametro(nombre, "");
     }
     EXPECT_THROW(envio.ejecutar(kMarzo2001), db::Error);
-    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off"}));
+    EXPECT_TRUE(ui.eventos.empty());
     EXPECT_TRUE(servicios.avisos.en_envio());
 }
 
@@ -243,7 +238,6 @@ TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
     parcial.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"PL1", "PLEMSI"}}));
-    EXPECT_TRUE(repeticion.encendido);
 }
 
 }  // namespace

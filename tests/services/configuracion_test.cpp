@@ -9,6 +9,7 @@
 #include "tests/services/reloj_fijo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
@@ -34,9 +35,7 @@ protected:
     }
 
     void conectar_y_cargar() {
-        servicios_.conexiones.compania.parametro("Database",
-                                                 prueba::ruta_compania(dir_.ruta()).string());
-        servicios_.conexiones.compania.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(servicios_.conexiones.compania, dir_.ruta());
         servicios_.conexiones.compania.conectar();
         servicios_.configuracion.cargar();
     }

@@ -10,9 +10,13 @@
 
 namespace fe::prueba {
 
+void compania_como_sysdba(db::Conexion& conexion, const std::filesystem::path& dir) {
+    conexion.parametro("Database", ruta_compania(dir).string());
+    conexion.parametro("User_Name", "SYSDBA");
+}
+
 void abrir_compania(Servicios& servicios, const std::filesystem::path& dir) {
-    servicios.conexiones.compania.parametro("Database", ruta_compania(dir).string());
-    servicios.conexiones.compania.parametro("User_Name", "SYSDBA");
+    compania_como_sysdba(servicios.conexiones.compania, dir);
     servicios.conexiones.compania.conectar();
     servicios.configuracion.cargar();
 }
