@@ -26,9 +26,9 @@ class QToolButton;
 
 namespace fe {
 
-// The window fremesa: the sign-in fields, the date range, the two buttons, the progress panel
-// and the repetition timer. It shows what the services ask (Ui) and forwards the user's actions
-// to the sign-in (Ingreso) and the send run (Envio); it holds no business logic.
+// The send window (object name "fremesa"): the sign-in fields, the date range, the two buttons, the
+// progress panel and the repetition timer. It shows what the services ask (Ui) and forwards the
+// user's actions to the sign-in (Ingreso) and the send run (Envio); it holds no business logic.
 //
 // One thing at a time: a run or a sign-in is never started inside another one (both let the
 // message loop run), and a close request that comes meanwhile is carried out when it ends.

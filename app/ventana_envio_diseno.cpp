@@ -1,4 +1,5 @@
-// The design of the window fremesa: its controls, their texts, sizes, colours and tab order.
+// The design of the send window (object name "fremesa"): its controls, their texts, sizes, colours
+// and tab order.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
