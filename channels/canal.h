@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "services/campos_ventana.h"
+#include "services/datos_sesion.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/monto.h"
 
 namespace fe {
@@ -37,9 +37,9 @@ struct Autorizacion {
 struct ContextoCanal {
     const FilaSeleccion& fila;
     const Autorizacion& autorizacion;
-    CamposVentana& campos;
-    Tfdm& fdm;
-    db::ResultSet& CBorrar;  // left open on the authorization row; the channel reuses it
+    DatosSesion& sesion;
+    Servicios& servicios;
+    db::ResultSet& consulta;  // left open on the authorization row; the channel reuses it
 
     // What the store step (channels/comun/guardar.h) takes from the run: the invoice's row lock,
     // the CUFE journal and the channel's name. A context without them (a channel tested alone)

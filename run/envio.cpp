@@ -49,22 +49,27 @@ Proveedor proveedor_de(const std::string& nombre) {
 
 }  // namespace
 
-Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales,
-             VigiaTransporte* vigia)
-    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(canales), vigia_(vigia) {}
+Envio::Envio(Servicios& servicios, DatosSesion& sesion, Ui& ui, Temporizador& repeticion,
+             Canales canales, VigiaTransporte* vigia)
+    : servicios_(servicios),
+      sesion_(sesion),
+      ui_(ui),
+      repeticion_(repeticion),
+      canales_(canales),
+      vigia_(vigia) {}
 
-void Envio::SpeedButton3Click(const DatosEnvio& datos) {
-    fdm_.modo_envio = true;
-    campos_.usuario_actual = datos.usuario;
-    Timer1_.apagar();
+void Envio::ejecutar(const DatosEnvio& datos) {
+    servicios_.avisos.empezar_envio();
+    sesion_.usuario_actual = datos.usuario;
+    repeticion_.apagar();
     resumen_ = ResumenEnvio{};
     if (vigia_ != nullptr) {
         vigia_->reiniciar();
     }
     vigia_componente_.reiniciar();
 
-    DiarioCufe diario(ruta_diario(fdm_.diraplicacion()));
-    const Recuperacion recuperacion = recuperar_diario(fdm_, diario);
+    DiarioCufe diario(ruta_diario(servicios_.instalacion()));
+    const Recuperacion recuperacion = recuperar_diario(servicios_, diario);
     resumen_.enviadas = recuperacion.guardadas;
     resumen_.rechazadas = recuperacion.fallidas;
     for (const EntradaDiario& entrada : recuperacion.adeudadas) {
@@ -72,8 +77,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     }
 
     seleccionar(datos);
-    resumen_.pendientes = static_cast<int>(CImprmasiva.cantidad());
-    for (CImprmasiva.primero(); !CImprmasiva.fin(); CImprmasiva.siguiente()) {
+    resumen_.pendientes = static_cast<int>(seleccion_.cantidad());
+    for (seleccion_.primero(); !seleccion_.fin(); seleccion_.siguiente()) {
         if (parada_pedida()) {
             // The rest of the list is passed over: counted, not started.
             resumen_.detenida = true;
@@ -83,8 +88,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
         if (observador_ != nullptr) {
             observador_->avance();
         }
-        FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
-                           CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};
+        FilaSeleccion fila{seleccion_.campo(0).texto(), seleccion_.campo(1).texto(),
+                           seleccion_.campo(2).texto(), seleccion_.campo(3).monto()};
 
         ui_.show_progress("Enviando factura " + fila.pref_pre + fila.fact_numero + " ...");
         ui_.process_messages();
@@ -96,21 +101,21 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     }
 
     resumen_.terminada = true;
-    Timer1_.encender();
+    repeticion_.encender();
 }
 
 void Envio::seleccionar(const DatosEnvio& datos) {
-    CImprmasiva.abrir(fdm_.Norvia, kSeleccion,
-                      {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
+    seleccion_.abrir(servicios_.conexiones.compania, kSeleccion,
+                     {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
 }
 
 Autorizacion Envio::buscar_autorizacion(const FilaSeleccion& fila) {
-    CBorrar.abrir(fdm_.Norvia, kAutorizacion,
-                  {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
+    consulta_.abrir(servicios_.conexiones.compania, kAutorizacion,
+                    {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
     // With no row, the cells read as null: five empty texts.
-    return Autorizacion{CBorrar.campo(0).texto(), CBorrar.campo(1).texto(),
-                        CBorrar.campo(2).texto(), CBorrar.campo(3).texto(),
-                        CBorrar.campo(4).texto()};
+    return Autorizacion{consulta_.campo(0).texto(), consulta_.campo(1).texto(),
+                        consulta_.campo(2).texto(), consulta_.campo(3).texto(),
+                        consulta_.campo(4).texto()};
 }
 
 Canal* Envio::canal_de(Proveedor proveedor) const {
@@ -135,7 +140,7 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
     const std::string factura = fila.pref_pre + fila.fact_numero;
     // The invoice's reads share one read-only transaction, committed when it is done; its writes
     // (the row lock, the code, the channel's own updates) keep their own transactions.
-    const db::LecturasAgrupadas lecturas(fdm_.Norvia);
+    const db::LecturasAgrupadas lecturas(servicios_.conexiones.compania);
     Proveedor proveedor = Proveedor::ninguno;
     try {
         const Autorizacion autorizacion = buscar_autorizacion(fila);
@@ -167,10 +172,10 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
             throw;
         }
         ++resumen_.rechazadas;
-        fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kQuedaPendiente);
     } catch (const std::exception& e) {
         ++resumen_.rechazadas;
-        fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kQuedaPendiente);
     }
     if (proveedor == Proveedor::hka) {
         avisar_caida_componente();
@@ -184,29 +189,30 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
     const std::string factura = fila.pref_pre + fila.fact_numero;
     // Held from here, before the channel's first request, until its code is stored; released
     // (rolled back) when the channel ends without storing one.
-    ReservaFactura reserva(fdm_.Norvia, fila.fact_id);
+    ReservaFactura reserva(servicios_.conexiones.compania, fila.fact_id);
     switch (reserva.estado()) {
         case ReservaFactura::Estado::reservada:
             break;
         case ReservaFactura::Estado::ocupada:
             ++resumen_.omitidas;
-            fdm_.mensaje_FE(factura +
-                            ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
-                            "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
+            servicios_.avisos.aviso(
+                factura +
+                ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
+                "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
             return;
         case ReservaFactura::Estado::con_cufe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
-            fdm_.mensaje_FE(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
-                            " en otra conexi\xF3n; no se env\xED"
-                            "a");
+            servicios_.avisos.aviso(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
+                                    " en otra conexi\xF3n; no se env\xED"
+                                    "a");
             return;
         case ReservaFactura::Estado::no_existe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
-            fdm_.mensaje_FE(factura +
-                            ": la factura ya no existe; no se env\xED"
-                            "a");
+            servicios_.avisos.aviso(factura +
+                                    ": la factura ya no existe; no se env\xED"
+                                    "a");
             return;
     }
 
@@ -215,28 +221,30 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
         // code is stored now, and the provider is not asked again.
         std::string actual;
         const DestinoEntrada destino =
-            guardar_entrada(fdm_.Norvia, diario, *entrada, &reserva, actual, fdm_.diraplicacion());
+            guardar_entrada(servicios_.conexiones.compania, diario, *entrada, &reserva, actual,
+                            servicios_.instalacion());
         --resumen_.pendientes;
         if (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) {
             ++resumen_.enviadas;
-            fdm_.mensaje_FE(factura + ": CUFE " + entrada->codigo.cufe + " de " + entrada->canal +
-                            " recuperado del diario y guardado; no se env\xED"
-                            "a de nuevo");
+            servicios_.avisos.aviso(factura + ": CUFE " + entrada->codigo.cufe + " de " +
+                                    entrada->canal +
+                                    " recuperado del diario y guardado; no se env\xED"
+                                    "a de nuevo");
             if (entrada->seguimiento.adeuda()) {
                 completar(*entrada, diario);
             }
         } else {
             ++resumen_.omitidas;
-            fdm_.mensaje_FE(factura + ": la factura ya tiene el CUFE " + actual +
-                            "; se descarta del diario el CUFE " + entrada->codigo.cufe);
+            servicios_.avisos.aviso(factura + ": la factura ya tiene el CUFE " + actual +
+                                    "; se descarta del diario el CUFE " + entrada->codigo.cufe);
         }
         return;
     }
 
-    const long avisos = fdm_.avisos_dados();
-    ContextoCanal contexto{fila,     autorizacion,      campos_, fdm_,
-                           CBorrar,  &reserva,          &diario, nombre_proveedor(proveedor),
-                           &parada_, &vigia_componente_};
+    const long avisos = servicios_.avisos.avisos_dados();
+    ContextoCanal contexto{fila,      autorizacion,      sesion_, servicios_,
+                           consulta_, &reserva,          &diario, nombre_proveedor(proveedor),
+                           &parada_,  &vigia_componente_};
     try {
         canal->enviar(contexto);
     } catch (const std::exception& e) {
@@ -251,13 +259,13 @@ void Envio::entregar(Proveedor proveedor, Canal* canal, const FilaSeleccion& fil
             error != nullptr && error->tipo() == db::TipoError::conexion) {
             throw;
         }
-        fdm_.mensaje_FE(factura + ": " + e.what());
+        servicios_.avisos.aviso(factura + ": " + e.what());
         return;
     }
     if (reserva.guardada()) {
         ++resumen_.enviadas;
         --resumen_.pendientes;
-    } else if (fdm_.avisos_dados() != avisos) {
+    } else if (servicios_.avisos.avisos_dados() != avisos) {
         ++resumen_.rechazadas;
     }
 }
@@ -271,19 +279,19 @@ void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
         return;
     }
     const std::string factura = entrada.prefijo + entrada.numero;
-    const db::LecturasAgrupadas lecturas(fdm_.Norvia);
+    const db::LecturasAgrupadas lecturas(servicios_.conexiones.compania);
     try {
         db::ResultSet fila_factura;
-        fila_factura.abrir(fdm_.Norvia, kFactura, {db::texto(entrada.fact_id)});
+        fila_factura.abrir(servicios_.conexiones.compania, kFactura, {db::texto(entrada.fact_id)});
         if (fila_factura.fin()) {
             return;
         }
         const FilaSeleccion fila{fila_factura.campo(0).texto(), fila_factura.campo(1).texto(),
                                  fila_factura.campo(2).texto(), fila_factura.campo(3).monto()};
         const Autorizacion autorizacion = buscar_autorizacion(fila);
-        ContextoCanal contexto{fila,     autorizacion,      campos_, fdm_,
-                               CBorrar,  nullptr,           &diario, entrada.canal.c_str(),
-                               &parada_, &vigia_componente_};
+        ContextoCanal contexto{fila,      autorizacion,      sesion_, servicios_,
+                               consulta_, nullptr,           &diario, entrada.canal.c_str(),
+                               &parada_,  &vigia_componente_};
         canal->completar(contexto, entrada);
     } catch (const std::bad_alloc&) {
         throw;
@@ -291,19 +299,19 @@ void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
         if (e.tipo() == db::TipoError::conexion) {
             throw;
         }
-        fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kAdjuntosPendientes);
     } catch (const std::exception& e) {
-        fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kAdjuntosPendientes);
     }
     avisar_caida_componente();
 }
 
 void Envio::avisar_caida_componente() {
     if (vigia_componente_.nueva_caida()) {
-        fdm_.mensaje_FE(
+        servicios_.avisos.aviso(
             "Sin respuesta de la librer\xED"
             "a HKA " +
-            fdm_.ajustes().libreria_hka + " (tiempo agotado) en " +
+            servicios_.ajustes.libreria_hka + " (tiempo agotado) en " +
             std::to_string(VigiaComponente::kFallosSeguidos) +
             " intentos seguidos: las dem\xE1s facturas de HKA quedan pendientes hasta "
             "el pr\xF3ximo env\xEDo");
@@ -315,10 +323,11 @@ void Envio::avisar_caidas(const char* canal) {
         return;
     }
     for (const VigiaTransporte::Caida& caida : vigia_->nuevas_caidas()) {
-        fdm_.mensaje_FE("Sin respuesta de " + caida.direccion + " (" + caida.causa + ") en " +
-                        std::to_string(VigiaTransporte::kFallosSeguidos) +
-                        " intentos seguidos: las dem\xE1s facturas de " + canal +
-                        " para esa direcci\xF3n quedan pendientes hasta el pr\xF3ximo env\xEDo");
+        servicios_.avisos.aviso(
+            "Sin respuesta de " + caida.direccion + " (" + caida.causa + ") en " +
+            std::to_string(VigiaTransporte::kFallosSeguidos) +
+            " intentos seguidos: las dem\xE1s facturas de " + canal +
+            " para esa direcci\xF3n quedan pendientes hasta el pr\xF3ximo env\xEDo");
     }
 }
 

@@ -37,13 +37,14 @@ public:
     Factura& operator=(const Factura&) = delete;
 
     ContextoCanal& contexto;
-    db::ResultSet CImpfactura;
+    db::ResultSet lineas;   // the invoice's impr_factura rows
     const std::string& id;  // fact_id of the selection, as text
     std::string pref;       // PREF
     std::string numero;     // NUMERO as read
     std::string num;        // NUMERO as a whole number without leading zeros
 
-    // Opens one small query on the scratch object CBorrar (closing the one before) and returns it.
+    // Opens one small query on the scratch query `consulta` (closing the one before) and returns
+    // it.
     db::ResultSet& consulta(std::string_view sql, const db::Parametros& parametros = {});
 
     // Columns of the current impr_factura row.
@@ -57,7 +58,7 @@ public:
 };
 
 // Builds the invoice's document with construir(contexto). One that cannot be written correctly is
-// reported through mensaje_FE with its prefix and number, and nullopt is returned: the invoice is
+// reported through aviso with its prefix and number, and nullopt is returned: the invoice is
 // not sent and stays pending. Any other error is not caught.
 template <class Construir>
 auto documento_o_aviso(ContextoCanal& contexto, Construir construir)
@@ -65,7 +66,7 @@ auto documento_o_aviso(ContextoCanal& contexto, Construir construir)
     try {
         return construir(contexto);
     } catch (const DocumentoNoEnviable& e) {
-        contexto.fdm.mensaje_FE(e.pref + e.numero + ": " + e.what());
+        contexto.servicios.avisos.aviso(e.pref + e.numero + ": " + e.what());
         return std::nullopt;
     }
 }

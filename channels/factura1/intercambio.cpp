@@ -27,12 +27,12 @@ public:
     Intercambio(ContextoCanal& contexto, TransporteHttp& transporte,
                 const DocumentoFactura1& documento)
         : c_(contexto),
-          fdm_(contexto.fdm),
-          rest_(transporte, contexto.fdm, {contexto.autorizacion.AUTO_TOKENPSW}),
+          servicios_(contexto.servicios),
+          rest_(transporte, contexto.servicios, {contexto.autorizacion.AUTO_TOKENPSW}),
           documento_(documento),
           url_(contexto.autorizacion.AUTO_URL),
-          host_(contexto.fdm.ajustes().host_factura1),
-          instalacion_(contexto.fdm.diraplicacion()) {}
+          host_(contexto.servicios.ajustes.host_factura1),
+          instalacion_(contexto.servicios.instalacion()) {}
 
     void ejecutar() {
         if (!autenticar() || !enviar_factura()) {
@@ -128,11 +128,12 @@ private:
     }
 
     void adjuntar(const std::string& cufe) {
-        if (fdm_.configuracion("FACTURACION", "FACTURAS",
-                               "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != "SI") {
+        if (servicios_.configuracion.valor("FACTURACION", "FACTURAS",
+                                           "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") !=
+            "SI") {
             return;
         }
-        const std::optional<std::string> nombre = fdm_.ui().open_pdf_dialog();
+        const std::optional<std::string> nombre = servicios_.ui.open_pdf_dialog();
         if (!nombre || nombre->empty()) {
             return;
         }
@@ -177,7 +178,7 @@ private:
     }
 
     ContextoCanal& c_;
-    Tfdm& fdm_;
+    Servicios& servicios_;
     IntercambioRest rest_;
     const DocumentoFactura1& documento_;
     const std::string& url_;

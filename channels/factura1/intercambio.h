@@ -12,7 +12,7 @@ namespace fe::factura1 {
 // Carries a finished document to the provider: signs in, sends the invoice, stores the CUFE of an
 // accepted invoice (FACT_CUFE, FACT_IMPLICA "N") and, when the company asks for it, sends a PDF
 // the user picks as its attachment. Each call is logged in LOGREST.TXT; refusals and answer
-// errors are messages (mensaje_FE) and leave the invoice pending. Nothing is made when the
+// errors are messages (aviso) and leave the invoice pending. Nothing is made when the
 // authorization has no service address. Database errors and an unreadable chosen PDF are thrown.
 void intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                   const DocumentoFactura1& documento);

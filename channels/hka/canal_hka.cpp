@@ -70,7 +70,7 @@ CanalHka::CanalHka() : CanalHka(carpeta_programa() / "envio-fe-hka") {}
 CanalHka::CanalHka(fs::path auxiliar) : auxiliar_(std::move(auxiliar)) {}
 
 ComponenteHka CanalHka::componente(const ContextoCanal& contexto) {
-    const Ajustes& a = contexto.fdm.ajustes();
+    const Ajustes& a = contexto.servicios.ajustes;
     return ComponenteHka(
         auxiliar_, a.libreria_hka,
         LimitesHka{std::chrono::seconds(a.tiempo_hka), std::chrono::seconds(a.tiempo_hka_parada),
@@ -79,25 +79,25 @@ ComponenteHka CanalHka::componente(const ContextoCanal& contexto) {
 }
 
 void CanalHka::enviar(ContextoCanal& contexto) {
-    Tfdm& fdm = contexto.fdm;
+    Servicios& servicios = contexto.servicios;
     const PiezasHka piezas = leer_piezas(contexto);
-    const std::string url =
-        fdm.configuracion("FACTURACION", "FACTURAS", "URL WEBSERVICE FACTURA ELECTRONICA");
+    const std::string url = servicios.configuracion.valor("FACTURACION", "FACTURAS",
+                                                          "URL WEBSERVICE FACTURA ELECTRONICA");
     const long archivos_notas = contar_archivos_notas(contexto);
-    const std::string bandera = bandera_adjuntos(fdm, archivos_notas);
+    const std::string bandera = bandera_adjuntos(servicios, archivos_notas);
     const EncabezadoHka e = leer_encabezado(contexto);
     const std::string factura = e.PREF + e.NUM;
     const std::string error =
         "Error enviando la Factura electr\xF3nica " + e.PREF + e.NUMERO + ": ";
 
-    const std::string& usuario = contexto.campos.usuario_actual;
+    const std::string& usuario = contexto.sesion.usuario_actual;
     if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
         error_hka(contexto, error + *causa);
         return;
     }
 
     const ComponenteHka componente = this->componente(contexto);
-    if (fdm.ajustes().libreria_hka.empty()) {
+    if (servicios.ajustes.libreria_hka.empty()) {
         error_hka(contexto,
                   error + componente.describir(
                               ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
@@ -135,7 +135,7 @@ void CanalHka::enviar(ContextoCanal& contexto) {
         {ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + ".txt"},
          ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + "_QR.txt"}},
         linea.campo10,
-        adjuntos_debidos(fdm, archivos_notas)};
+        adjuntos_debidos(servicios, archivos_notas)};
     std::optional<SeguimientoEnCurso> en_curso;
     try {
         en_curso = guardar_codigo(
@@ -167,8 +167,8 @@ void CanalHka::enviar(ContextoCanal& contexto) {
 }
 
 void CanalHka::completar(ContextoCanal& contexto, const EntradaDiario& entrada) {
-    Tfdm& fdm = contexto.fdm;
-    const std::string instalacion = fdm.diraplicacion();
+    Servicios& servicios = contexto.servicios;
+    const std::string instalacion = servicios.instalacion();
     std::optional<SeguimientoEnCurso> en_curso = SeguimientoEnCurso::tomar(
         contexto.diario != nullptr ? *contexto.diario : DiarioCufe(ruta_diario(instalacion)),
         entrada, instalacion);
@@ -178,7 +178,7 @@ void CanalHka::completar(ContextoCanal& contexto, const EntradaDiario& entrada) 
     const EncabezadoHka e = leer_encabezado(contexto);
     const std::string error =
         "Error enviando los adjuntos pendientes de la factura " + e.PREF + e.NUMERO + ": ";
-    const std::string& usuario = contexto.campos.usuario_actual;
+    const std::string& usuario = contexto.sesion.usuario_actual;
     if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
         error_hka(contexto, error + *causa);
         return;

@@ -10,7 +10,7 @@ namespace fe::hka {
 // The HKA channel: hands the invoice's text pieces to the provider's library (LibreriaHKA),
 // called through the helper envio-fe-hka, reads the result file the component leaves in the
 // per-user folder under the program's folder, stores the CUFE and sends the attachments. Its
-// messages go to the run's error log (escribe_error), the company user and password hidden. An
+// messages go to the run's error log (error_envio), the company user and password hidden. An
 // invoice whose component fails, crashes or hangs gets an error line and stays pending; the run
 // goes on. The attachments an accepted invoice owes are kept in its journal entry until they
 // are sent, by this run or the next.

@@ -14,8 +14,8 @@
 #include "channels/comun/diario.h"
 #include "channels/comun/guardar.h"
 #include "services/db/transaccion.h"
-#include "tests/app/instalacion_prueba.h"
 #include "tests/app/servidor_firebird.h"
+#include "tests/support/instalacion_prueba.h"
 
 namespace fe {
 namespace {
