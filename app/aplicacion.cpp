@@ -20,19 +20,23 @@ Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, co
     : cuadros_(sin_pantalla(), salida_error),
       ui_(cuadros_),
       reloj_(reloj != nullptr ? *reloj : reloj_propio_),
-      fdm_(ui_, cargar_ajustes(), reloj_),
-      fremesa_(fdm_, cuadros_, std::move(argumentos)),
-      http_(esperas_, ajustes_http(fdm_.ajustes())),
+      ajustes_(cargar_ajustes()),
+      configuracion_(conexiones_.compania, ui_),
+      avisos_(ui_, ajustes_, reloj_),
+      servicios_{ui_, ajustes_, reloj_, conexiones_, configuracion_, avisos_},
+      ventana_(servicios_, cuadros_, std::move(argumentos)),
+      http_(esperas_, ajustes_http(servicios_.ajustes)),
       propios_(canales ? nullptr : std::make_unique<CanalesPrograma>(http_)),
-      envio_(fdm_, fremesa_.campos(), fremesa_, fremesa_, canales ? *canales : propios_->canales()),
-      tras_envio_(fdm_, &notificador_) {
-    ui_.destino(&fremesa_);
-    fremesa_.usar_envio(&envio_);
+      envio_(servicios_, ventana_.sesion(), ventana_, ventana_,
+             canales ? *canales : propios_->canales()),
+      tras_envio_(servicios_, &notificador_) {
+    ui_.destino(&ventana_);
+    ventana_.usar_envio(&envio_);
     envio_.observar(&notificador_);
-    fremesa_.usar_servicio(&notificador_, &tras_envio_);
+    ventana_.usar_servicio(&notificador_, &tras_envio_);
     // A registry value refused or cut (DiasPendientes, say): said once, where a service's
     // output is kept.
-    for (const std::string& aviso : fdm_.ajustes().avisos) {
+    for (const std::string& aviso : servicios_.ajustes.avisos) {
         salida_error << "envio-fe: aviso: " << aviso << "\n";
     }
 }

@@ -6,23 +6,23 @@
 
 #include "app/canales_programa.h"
 #include "app/cuadros.h"
-#include "app/fremesaacc.h"
 #include "app/linea_comandos.h"
 #include "app/notificador_servicio.h"
 #include "app/ui_diferida.h"
+#include "app/ventana_envio.h"
 #include "channels/canal.h"
 #include "http/transporte_http.h"
 #include "run/envio.h"
 #include "run/tras_envio.h"
 #include "services/bucle_esperas.h"
-#include "services/dm.h"
 #include "services/reloj.h"
+#include "services/servicios.h"
 
 namespace fe {
 
-// Everything the program is made of, created in the order the program needs: the boxes, the data
-// module fdm, the window fremesa, the loop of waits and the HTTPS transport, the channels and the
-// send run. Needs a QApplication.
+// Everything the program is made of, created in the order the program needs: the boxes, the
+// settings, the company's connections, its configuration and the messages, the window, the loop of
+// waits and the HTTPS transport, the channels and the send run. Needs a QApplication.
 class Aplicacion {
 public:
     // With the program's own channels.
@@ -35,8 +35,8 @@ public:
     Aplicacion(const Aplicacion&) = delete;
     Aplicacion& operator=(const Aplicacion&) = delete;
 
-    Tfdm& fdm() { return fdm_; }
-    Tfremesa& fremesa() { return fremesa_; }
+    Servicios& servicios() { return servicios_; }
+    VentanaEnvio& ventana() { return ventana_; }
     Envio& envio() { return envio_; }
 
 private:
@@ -47,8 +47,12 @@ private:
     UiDiferida ui_;
     Reloj reloj_propio_;
     const Reloj& reloj_;  // reloj_propio_ unless one was given
-    Tfdm fdm_;
-    Tfremesa fremesa_;
+    Ajustes ajustes_;
+    ConexionesCompania conexiones_;
+    Configuracion configuracion_;
+    Avisos avisos_;
+    Servicios servicios_;
+    VentanaEnvio ventana_;
     BucleEsperas esperas_;
     TransporteHttp http_;
     std::unique_ptr<CanalesPrograma> propios_;  // null when the channels were given

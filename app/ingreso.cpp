@@ -2,8 +2,8 @@
 
 namespace fe {
 
-Ingreso::Ingreso(Tfdm& fdm, CamposVentana& campos, Ui& ui, VistaIngreso& vista)
-    : fdm_(fdm), campos_(campos), ui_(ui), vista_(vista) {}
+Ingreso::Ingreso(Servicios& servicios, DatosSesion& sesion, Ui& ui, VistaIngreso& vista)
+    : servicios_(servicios), sesion_(sesion), ui_(ui), vista_(vista) {}
 
 std::string Ingreso::ruta_general(const std::string& servidor) {
     return servidor + "/datos/general.fdb";
@@ -13,27 +13,28 @@ std::string Ingreso::ruta_compania(const std::string& servidor, const std::strin
     return servidor + "/datos/" + compania + "/norvia.fdb";
 }
 
-void Ingreso::CiaExit(const DatosIngreso& datos) {
+void Ingreso::ingresar(const DatosIngreso& datos) {
     if (datos.compania.empty() || datos.usuario.empty() || datos.clave.empty()) {
         return;
     }
     ui_.show_progress("Conectando a la base de datos " + datos.compania + " ...");
     ui_.repaint();
 
-    conectar(fdm_.ConGeneral, ruta_general(datos.servidor), datos);
+    conectar(servicios_.conexiones.general, ruta_general(datos.servidor), datos);
     leer_compania(datos);
-    conectar(fdm_.Norvia, ruta_compania(datos.servidor, datos.compania), datos);
+    conectar(servicios_.conexiones.compania, ruta_compania(datos.servidor, datos.compania), datos);
 
-    vista_.poner_fechas(fdm_.reloj().ahora().fecha);
+    vista_.poner_fechas(servicios_.reloj.ahora().fecha);
     ui_.hide_progress();
     vista_.preparar_envio();
 
-    fdm_.cargue_configuracion();
-    campos_.dv_compania = fdm_.configuracion("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA");
-    campos_.responsabilidades_rut =
-        fdm_.configuracion("GENERAL", "GENERAL", "RESPONSABILIDADES RUT COMPANIA");
-    campos_.matricula_mercantil =
-        fdm_.configuracion("GENERAL", "GENERAL", "MATRICULA MERCANTIL COMPANIA");
+    servicios_.configuracion.cargar();
+    sesion_.dv_compania =
+        servicios_.configuracion.valor("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA");
+    sesion_.responsabilidades_rut =
+        servicios_.configuracion.valor("GENERAL", "GENERAL", "RESPONSABILIDADES RUT COMPANIA");
+    sesion_.matricula_mercantil =
+        servicios_.configuracion.valor("GENERAL", "GENERAL", "MATRICULA MERCANTIL COMPANIA");
 
     leer_sucursales();
 }
@@ -48,40 +49,40 @@ void Ingreso::conectar(db::Conexion& conexion, const std::string& ruta, const Da
 
 void Ingreso::leer_compania(const DatosIngreso& datos) {
     // Read afresh at every sign-in, so that a second sign-in never keeps the first company's row.
-    CCompania.abrir(fdm_.ConGeneral, "SELECT * FROM COMPANIA");
-    if (!CCompania.locate({{"COMP_COD", datos.compania}})) {
+    companias_.abrir(servicios_.conexiones.general, "SELECT * FROM COMPANIA");
+    if (!companias_.locate({{"COMP_COD", datos.compania}})) {
         // Another company's row would put its NIT and address on these invoices: stop here, with
         // no connection left open that a run could use.
-        CCompania.cerrar();
-        fdm_.ConGeneral.desconectar();
-        fdm_.Norvia.desconectar();
+        companias_.cerrar();
+        servicios_.conexiones.general.desconectar();
+        servicios_.conexiones.compania.desconectar();
         vista_.bloquear_envio();
         throw ErrorIngreso(
             "No existe la compa\xF1\xED"
             "a " +
             datos.compania + " en la base de datos general " + ruta_general(datos.servidor));
     }
-    campos_.nombre_compania = CCompania.campo("COM_NOMBRE").texto();
-    campos_.nit_compania = CCompania.campo("COMP_NIT").texto();
-    campos_.direccion_compania = CCompania.campo("COMP_DIR").texto();
-    campos_.telefonos_compania = CCompania.campo("COMP_TELS").texto();
+    sesion_.nombre_compania = companias_.campo("COM_NOMBRE").texto();
+    sesion_.nit_compania = companias_.campo("COMP_NIT").texto();
+    sesion_.direccion_compania = companias_.campo("COMP_DIR").texto();
+    sesion_.telefonos_compania = companias_.campo("COMP_TELS").texto();
 }
 
 void Ingreso::leer_sucursales() {
-    CSubemp.abrir(fdm_.Norvia, "SELECT * FROM SUCURSALES");
+    sucursales_.abrir(servicios_.conexiones.compania, "SELECT * FROM SUCURSALES");
     std::vector<std::string> nombres{"Todas"};
-    for (CSubemp.primero(); !CSubemp.fin(); CSubemp.siguiente()) {
-        nombres.push_back(CSubemp.campo("SUCU_NOMBRE").texto());
+    for (sucursales_.primero(); !sucursales_.fin(); sucursales_.siguiente()) {
+        nombres.push_back(sucursales_.campo("SUCU_NOMBRE").texto());
     }
-    CSubemp.primero();
+    sucursales_.primero();
     vista_.poner_agencias(nombres);
 }
 
-void Ingreso::CboAgenciaChange(const std::string& texto) {
-    if (CSubemp.activo() && CSubemp.locate({{"SUCU_NOMBRE", texto}})) {
-        campos_.agencia = CSubemp.campo("SUCU_ID").texto();
+void Ingreso::elegir_agencia(const std::string& texto) {
+    if (sucursales_.activo() && sucursales_.locate({{"SUCU_NOMBRE", texto}})) {
+        sesion_.agencia = sucursales_.campo("SUCU_ID").texto();
     } else {
-        campos_.agencia = "0";
+        sesion_.agencia = "0";
     }
 }
 

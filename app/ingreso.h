@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "services/campos_ventana.h"
+#include "services/datos_sesion.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/fecha.h"
 #include "services/ui.h"
 
@@ -15,9 +15,9 @@ namespace fe {
 // The sign-in fields as typed (code page WIN1252).
 struct DatosIngreso {
     std::string servidor;  // the server entry: a folder, or host:folder
-    std::string usuario;   // Tusua
-    std::string clave;     // TClave
-    std::string compania;  // Cia
+    std::string usuario;   // the user name
+    std::string clave;     // the password
+    std::string compania;  // the company code
 };
 
 // The window's part of a sign-in, besides the progress panel of Ui.
@@ -26,11 +26,11 @@ public:
     virtual ~VistaIngreso() = default;
     // Both date pickers to this date.
     virtual void poner_fechas(const Fecha& hoy) = 0;
-    // Connected: focus on EFecIni, SpeedButton3 enabled.
+    // Connected: focus on the first date, the send button enabled.
     virtual void preparar_envio() = 0;
-    // SpeedButton3 disabled.
+    // The send button disabled.
     virtual void bloquear_envio() = 0;
-    // The item list of CboAgencia, first item selected (without a change event).
+    // The item list of the branch box, first item selected (without a change event).
     virtual void poner_agencias(const std::vector<std::string>& nombres) = 0;
 };
 
@@ -43,17 +43,17 @@ public:
 // The company sign-in: both connections, the company's identity, its settings and its branches.
 class Ingreso {
 public:
-    Ingreso(Tfdm& fdm, CamposVentana& campos, Ui& ui, VistaIngreso& vista);
+    Ingreso(Servicios& servicios, DatosSesion& sesion, Ui& ui, VistaIngreso& vista);
     Ingreso(const Ingreso&) = delete;
     Ingreso& operator=(const Ingreso&) = delete;
 
     // Leaving Cia. Nothing happens when the company, user or password is empty. Database errors
     // are thrown and end the sign-in with the progress panel left showing.
-    void CiaExit(const DatosIngreso& datos);
+    void ingresar(const DatosIngreso& datos);
     // The branch chosen in CboAgencia (its item text): agencia becomes its SUCU_ID, or "0".
-    void CboAgenciaChange(const std::string& texto);
+    void elegir_agencia(const std::string& texto);
     // FormClose.
-    void cerrar_sucursales() { CSubemp.cerrar(); }
+    void cerrar_sucursales() { sucursales_.cerrar(); }
 
     static std::string ruta_general(const std::string& servidor);
     static std::string ruta_compania(const std::string& servidor, const std::string& compania);
@@ -63,12 +63,12 @@ private:
     void leer_compania(const DatosIngreso& datos);
     void leer_sucursales();
 
-    Tfdm& fdm_;
-    CamposVentana& campos_;
+    Servicios& servicios_;
+    DatosSesion& sesion_;
     Ui& ui_;
     VistaIngreso& vista_;
-    db::ResultSet CCompania;
-    db::ResultSet CSubemp;
+    db::ResultSet companias_;
+    db::ResultSet sucursales_;
 };
 
 }  // namespace fe

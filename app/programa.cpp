@@ -67,18 +67,18 @@ int programa(int argc, char** argv) {
     VigilanteSenales vigilante([&programa](int) {
         programa.envio().pedir_parada();
         QMetaObject::invokeMethod(
-            &programa.fremesa(), [&programa] { programa.fremesa().close(); }, Qt::QueuedConnection);
+            &programa.ventana(), [&programa] { programa.ventana().close(); }, Qt::QueuedConnection);
     });
-    programa.fremesa().show();
-    programa.fremesa().activateWindow();
+    programa.ventana().show();
+    programa.ventana().activateWindow();
     const int estado = QApplication::exec();
     if (!argumentos.una_vez) {
         return estado;
     }
-    if (programa.fremesa().hubo_envio()) {
+    if (programa.ventana().hubo_envio()) {
         std::cout << linea_resumen(programa.envio().resumen()) << std::endl;
     }
-    if (programa.fremesa().hubo_error()) {
+    if (programa.ventana().hubo_error()) {
         return kSalidaError;
     }
     if (!programa.envio().resumen().sin_fallos()) {

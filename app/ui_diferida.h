@@ -5,8 +5,9 @@
 
 namespace fe {
 
-// The data module is created before the window that shows its effects: it gets this Ui, which
-// forwards everything to the window once the window exists, and until then only shows boxes.
+// The messages and the configuration are made before the window that shows their effects: they
+// get this Ui, which forwards everything to the window once the window exists, and until then only
+// shows boxes.
 class UiDiferida : public Ui {
 public:
     explicit UiDiferida(Cuadros& cuadros) : cuadros_(cuadros) {}

@@ -30,9 +30,9 @@ void BM_DocumentoDispapeles_20Lineas(benchmark::State& state) {
 
     const FilaSeleccion fila{"9101", "DP", "301", Monto::desde_entero(1)};
     const Autorizacion autorizacion{"dispapeles-token", "dispapeles-clave", "N", "DISPAPELES", ""};
-    db::ResultSet CBorrar;
-    ContextoCanal contexto{fila, autorizacion, entorno.campos, entorno.fdm, CBorrar};
-    medir_documento(state, entorno.fdm.Norvia, [&contexto] {
+    db::ResultSet consulta;
+    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, consulta};
+    medir_documento(state, entorno.servicios.conexiones.compania, [&contexto] {
         dispapeles::DocumentoDispapeles documento = dispapeles::construir_documento(contexto);
         benchmark::DoNotOptimize(documento);
     });
@@ -42,13 +42,14 @@ BENCHMARK(BM_DocumentoDispapeles_20Lineas)->Unit(benchmark::kMillisecond)->UseRe
 // Back to pending, and a fresh simulator that has accepted nothing yet, so that every iteration
 // sends the same 500 new invoices.
 std::unique_ptr<prueba::ProcesoSimulador> preparar_iteracion(Entorno& entorno) {
-    entorno.fdm.Norvia.ejecutar(
+    entorno.servicios.conexiones.compania.ejecutar(
         "UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL WHERE FACT_FECHA = ?",
         {db::fecha(kDia)});
     auto simulador = std::make_unique<prueba::ProcesoSimulador>(std::vector<std::string>{
         "--user", "norvia_fe", "--password", "dispapeles-clave", "--token", "dispapeles-token"});
-    entorno.fdm.Norvia.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
-                                {db::texto(simulador->url(kRuta)), db::texto("DP")});
+    entorno.servicios.conexiones.compania.ejecutar(
+        "UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+        {db::texto(simulador->url(kRuta)), db::texto("DP")});
     return simulador;
 }
 
@@ -59,13 +60,13 @@ void BM_EnvioDispapeles_500Facturas(benchmark::State& state) {
         entorno.copiar_factura(41, 20001 + i, std::to_string(3001 + i), kDia, 2);
     }
     BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
-    TemporizadorNulo Timer1;
+    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TemporizadorNulo repeticion;
     dispapeles::CanalDispapeles canal(http);
-    Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{{"DISPAPELES", &canal}});
     medir_envio_rest(
-        state, entorno.fdm.Norvia,
+        state, entorno.servicios.conexiones.compania,
         EnvioRest{envio, http, DatosEnvio{kDia, kDia, "BENCH"}, kFacturas,
                   [&entorno] { return preparar_iteracion(entorno); },
                   [&entorno] { return con_cufe(entorno, kDia, "FACT_FECHADIAN IS NOT NULL"); }});

@@ -19,9 +19,9 @@ void BM_DocumentoFactura1_20Lineas(benchmark::State& state) {
 
     const FilaSeleccion fila{"9001", "FE", "201", Monto::desde_entero(1)};
     const Autorizacion autorizacion;
-    db::ResultSet CBorrar;
-    ContextoCanal contexto{fila, autorizacion, entorno.campos, entorno.fdm, CBorrar};
-    medir_documento(state, entorno.fdm.Norvia, [&contexto] {
+    db::ResultSet consulta;
+    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, consulta};
+    medir_documento(state, entorno.servicios.conexiones.compania, [&contexto] {
         factura1::DocumentoFactura1 documento = factura1::construir_documento(contexto);
         benchmark::DoNotOptimize(documento);
     });

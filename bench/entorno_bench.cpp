@@ -52,33 +52,35 @@ Ajustes ajustes_simulador() {
 Entorno::Entorno() : Entorno(ajustes_simulador()) {}
 
 Entorno::Entorno(Ajustes ajustes)
-    : fdm(ui, std::move(ajustes), reloj),
+    : servicios(ui, std::move(ajustes), reloj),
       registro_(dir_ / "registro.ini", (dir_ / "erp").string()) {
     fe::prueba::crear_bases(dir_.ruta());
     fs::create_directories(facturacion());
-    fe::prueba::abrir_compania(fdm, dir_.ruta());
-    fe::prueba::identidad_compania(campos);
+    fe::prueba::abrir_compania(servicios, dir_.ruta());
+    fe::prueba::identidad_compania(sesion);
 }
 
 void Entorno::copiar_factura(int origen, int id, const std::string& numero, const Fecha& fecha,
                              int lineas) {
     db::ResultSet cabecera;
-    cabecera.abrir(fdm.Norvia, "SELECT * FROM FACTURAS WHERE FACT_ID = ?", {db::entero(origen)});
-    fdm.Norvia.ejecutar(insercion("FACTURAS", cabecera),
-                        valores(cabecera, {{"FACT_ID", db::entero(id)},
-                                           {"FACT_NUMERO", db::texto(numero)},
-                                           {"FACT_FECHA", db::fecha(fecha)},
-                                           {"FACT_CUFE", db::nulo()}}));
+    cabecera.abrir(servicios.conexiones.compania, "SELECT * FROM FACTURAS WHERE FACT_ID = ?",
+                   {db::entero(origen)});
+    servicios.conexiones.compania.ejecutar(insercion("FACTURAS", cabecera),
+                                           valores(cabecera, {{"FACT_ID", db::entero(id)},
+                                                              {"FACT_NUMERO", db::texto(numero)},
+                                                              {"FACT_FECHA", db::fecha(fecha)},
+                                                              {"FACT_CUFE", db::nulo()}}));
 
     db::ResultSet detalle;
-    detalle.abrir(fdm.Norvia, "SELECT * FROM FACTURAS_DETALLE WHERE FACT_ID = ? ORDER BY FADE_ITEM",
+    detalle.abrir(servicios.conexiones.compania,
+                  "SELECT * FROM FACTURAS_DETALLE WHERE FACT_ID = ? ORDER BY FADE_ITEM",
                   {db::entero(origen)});
     const std::string sql = insercion("FACTURAS_DETALLE", detalle);
     for (int item = 1; item <= lineas; ++item) {
         if (detalle.fin()) {
             detalle.primero();
         }
-        fdm.Norvia.ejecutar(
+        servicios.conexiones.compania.ejecutar(
             sql, valores(detalle, {{"FACT_ID", db::entero(id)}, {"FADE_ITEM", db::entero(item)}}));
         detalle.siguiente();
     }

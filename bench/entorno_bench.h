@@ -6,10 +6,11 @@
 
 #include "channels/canal.h"
 #include "services/db/valor.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/ui.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 
 namespace fe::bench {
 
@@ -29,7 +30,7 @@ public:
 };
 
 // A copy of the fixture databases, an installation folder with "Facturacion" named by a registry
-// file, and the data module signed in to company 001 with the company identity filled.
+// file, and the services signed in to company 001 with the company identity filled.
 class Entorno {
 public:
     Entorno();
@@ -47,8 +48,8 @@ public:
 
     UiNula ui;
     Reloj reloj;
-    Tfdm fdm;
-    CamposVentana campos;
+    fe::prueba::ServiciosPrueba servicios;
+    DatosSesion sesion;
 
 private:
     fe::prueba::CarpetaTemporal dir_{"fe-bench"};

@@ -24,13 +24,14 @@ constexpr Fecha kDia{2001, 6, 15};
 std::unique_ptr<prueba::ProcesoSimulador> preparar_iteracion(Entorno& entorno) {
     std::filesystem::remove_all(entorno.facturacion());
     std::filesystem::create_directories(entorno.facturacion());
-    entorno.fdm.Norvia.ejecutar(
+    entorno.servicios.conexiones.compania.ejecutar(
         "UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_IMPLICA = ? WHERE FACT_FECHA = ?",
         {db::texto("S"), db::fecha(kDia)});
     auto simulador = std::make_unique<prueba::ProcesoSimulador>(
         std::vector<std::string>{"--user", "factura1-usuario", "--password", "factura1-clave"});
-    entorno.fdm.Norvia.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
-                                {db::texto(simulador->url("/")), db::texto("FE")});
+    entorno.servicios.conexiones.compania.ejecutar(
+        "UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+        {db::texto(simulador->url("/")), db::texto("FE")});
     return simulador;
 }
 
@@ -41,13 +42,13 @@ void BM_EnvioFactura1_500Facturas(benchmark::State& state) {
         entorno.copiar_factura(4, 10001 + i, std::to_string(1001 + i), kDia, 2);
     }
     BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
-    TemporizadorNulo Timer1;
+    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TemporizadorNulo repeticion;
     factura1::CanalFactura1 canal(http);
-    Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{{"FACTURA1", &canal}});
     medir_envio_rest(
-        state, entorno.fdm.Norvia,
+        state, entorno.servicios.conexiones.compania,
         EnvioRest{
             envio, http, DatosEnvio{kDia, kDia, "BENCH"}, kFacturas,
             [&entorno] { return preparar_iteracion(entorno); },

@@ -54,8 +54,8 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
         entorno.copiar_factura(30, 20001 + i, std::to_string(600 + i), kDia, 2);
     }
     hka::CanalHka canal(FE_AUXILIAR_HKA);
-    TemporizadorNulo Timer1;
-    Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
+    TemporizadorNulo repeticion;
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{{"HKA", &canal}});
     const std::string usuario = "BENCH" + std::to_string(::getpid());
     const DatosEnvio datos{kDia, kDia, usuario};
@@ -67,17 +67,17 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
     hka::MedidasHka llamadas;
     for (auto _ : state) {
         state.PauseTiming();
-        entorno.fdm.Norvia.ejecutar(
+        entorno.servicios.conexiones.compania.ejecutar(
             "UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_IMPLICA = ? WHERE FACT_FECHA = ?",
             {db::texto("S"), db::fecha(kDia)});
-        const std::int64_t bd0 = entorno.fdm.Norvia.nanos_en_base();
+        const std::int64_t bd0 = entorno.servicios.conexiones.compania.nanos_en_base();
         const hka::MedidasHka antes = canal.medidas();
         const double cpu_propia0 = nanos_cpu(RUSAGE_SELF);
         const double cpu_auxiliar0 = nanos_cpu(RUSAGE_CHILDREN);
         state.ResumeTiming();
 
         const auto inicio = std::chrono::steady_clock::now();
-        envio.SpeedButton3Click(datos);
+        envio.ejecutar(datos);
         const auto fin = std::chrono::steady_clock::now();
 
         state.PauseTiming();
@@ -85,7 +85,7 @@ void BM_EnvioHka_200Facturas(benchmark::State& state) {
         cpu_auxiliar += nanos_cpu(RUSAGE_CHILDREN) - cpu_auxiliar0;
         total += static_cast<double>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(fin - inicio).count());
-        bd += static_cast<double>(entorno.fdm.Norvia.nanos_en_base() - bd0);
+        bd += static_cast<double>(entorno.servicios.conexiones.compania.nanos_en_base() - bd0);
         const hka::MedidasHka& despues = canal.medidas();
         llamadas.llamadas += despues.llamadas - antes.llamadas;
         llamadas.nanos_total += despues.nanos_total - antes.nanos_total;

@@ -53,7 +53,7 @@ void medir_envio_rest(benchmark::State& state, const db::Conexion& base, const E
         state.ResumeTiming();
 
         const auto inicio = std::chrono::steady_clock::now();
-        e.envio.SpeedButton3Click(e.datos);
+        e.envio.ejecutar(e.datos);
         const double nanos = nanos_desde(inicio);
 
         state.PauseTiming();
@@ -84,7 +84,7 @@ long con_cufe(Entorno& entorno, const Fecha& dia, const std::string& condicion,
     db::Parametros parametros = {db::fecha(dia)};
     parametros.insert(parametros.end(), valores.begin(), valores.end());
     db::ResultSet r;
-    r.abrir(entorno.fdm.Norvia,
+    r.abrir(entorno.servicios.conexiones.compania,
             "SELECT COUNT(*) FROM FACTURAS WHERE FACT_FECHA = ? AND FACT_CUFE IS NOT NULL" +
                 (condicion.empty() ? std::string() : " AND " + condicion),
             parametros);

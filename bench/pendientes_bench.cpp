@@ -22,8 +22,9 @@ void BM_Pendientes_10000Facturas(benchmark::State& state) {
     const Fecha hoy = entorno.reloj.ahora().fecha;
     // Copies of FE 104 spread over the last 30 days, numbered 10001 onwards; the FE range made
     // wide enough for them.
-    entorno.fdm.Norvia.ejecutar("UPDATE AUTORIZACIONES SET AUTO_FINAL = ? WHERE PREF_PRE = ?",
-                                {db::texto("99999999"), db::texto("FE")});
+    entorno.servicios.conexiones.compania.ejecutar(
+        "UPDATE AUTORIZACIONES SET AUTO_FINAL = ? WHERE PREF_PRE = ?",
+        {db::texto("99999999"), db::texto("FE")});
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(4, 100001 + i, std::to_string(10001 + i), restar_dias(hoy, i % 30),
                                1);
@@ -59,7 +60,7 @@ void BM_Pendientes_10000Facturas(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         const pendientes::InformePendientes informe =
-            pendientes::armar_informe(entorno.fdm.Norvia, fuentes);
+            pendientes::armar_informe(entorno.servicios.conexiones.compania, fuentes);
         const std::string texto =
             pendientes::escribir_informe(informe, pendientes::Formato::tabla, FormatoRegional{});
         facturas = informe.facturas.size();

@@ -31,9 +31,9 @@ void BM_DocumentoPlemsi_20Lineas(benchmark::State& state) {
 
     const FilaSeleccion fila{"9101", "PL", "4001", Monto::desde_entero(1)};
     const Autorizacion autorizacion;
-    db::ResultSet CBorrar;
-    ContextoCanal contexto{fila, autorizacion, entorno.campos, entorno.fdm, CBorrar};
-    medir_documento(state, entorno.fdm.Norvia, [&contexto] {
+    db::ResultSet consulta;
+    ContextoCanal contexto{fila, autorizacion, entorno.sesion, entorno.servicios, consulta};
+    medir_documento(state, entorno.servicios.conexiones.compania, [&contexto] {
         plemsi::DocumentoPlemsi documento = plemsi::construir_documento(contexto);
         benchmark::DoNotOptimize(documento);
     });
@@ -43,13 +43,14 @@ BENCHMARK(BM_DocumentoPlemsi_20Lineas)->Unit(benchmark::kMillisecond)->UseRealTi
 // Back to pending and a fresh simulator that has accepted nothing yet, so that every iteration
 // sends the same 500 new invoices.
 std::unique_ptr<prueba::ProcesoSimulador> preparar_iteracion(Entorno& entorno) {
-    entorno.fdm.Norvia.ejecutar(
+    entorno.servicios.conexiones.compania.ejecutar(
         "UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_IMPLICA = ? WHERE FACT_FECHA = ?",
         {db::texto("S"), db::fecha(kDiaEnvio)});
     auto simulador = std::make_unique<prueba::ProcesoSimulador>(
         std::vector<std::string>{"--token", "plemsi-token-api"});
-    entorno.fdm.Norvia.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
-                                {db::texto(simulador->url("/api/ubl2.1/")), db::texto("PL")});
+    entorno.servicios.conexiones.compania.ejecutar(
+        "UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+        {db::texto(simulador->url("/api/ubl2.1/")), db::texto("PL")});
     return simulador;
 }
 
@@ -60,12 +61,12 @@ void BM_EnvioPlemsi_500Facturas(benchmark::State& state) {
         entorno.copiar_factura(51, 10001 + i, std::to_string(1001 + i), kDiaEnvio, 3);
     }
     BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
-    TemporizadorNulo Timer1;
+    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TemporizadorNulo repeticion;
     plemsi::CanalPlemsi canal(http);
-    Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1,
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,
                 Canales{{"PLEMSI", &canal}});
-    medir_envio_rest(state, entorno.fdm.Norvia,
+    medir_envio_rest(state, entorno.servicios.conexiones.compania,
                      EnvioRest{envio, http, DatosEnvio{kDiaEnvio, kDiaEnvio, "BENCH"}, kFacturas,
                                [&entorno] { return preparar_iteracion(entorno); },
                                [&entorno] {

@@ -99,8 +99,9 @@ void BM_Proceso_Factura1(benchmark::State& state) {
     const Fecha hoy = entorno.reloj.ahora().fecha;
     // Today's fixture invoices of other channels, and its own, are moved away: only the copies
     // of FE 104 are pending today.
-    entorno.fdm.Norvia.ejecutar("UPDATE FACTURAS SET FACT_FECHA = ? WHERE FACT_FECHA = ?",
-                                {db::fecha(Fecha{2000, 1, 3}), db::fecha(hoy)});
+    entorno.servicios.conexiones.compania.ejecutar(
+        "UPDATE FACTURAS SET FACT_FECHA = ? WHERE FACT_FECHA = ?",
+        {db::fecha(Fecha{2000, 1, 3}), db::fecha(hoy)});
     for (int i = 0; i < facturas; ++i) {
         entorno.copiar_factura(4, 100001 + i, std::to_string(1001 + i), hoy, 2);
     }
@@ -113,16 +114,16 @@ void BM_Proceso_Factura1(benchmark::State& state) {
     }
     // A child started while this process has the file open would inherit its lock: the
     // simulator starts with the file closed.
-    entorno.fdm.Norvia.desconectar();
+    entorno.servicios.conexiones.compania.desconectar();
     const fe::prueba::ProcesoSimulador simulador(
         {"--user", "factura1-usuario", "--password", "factura1-clave"});
     // The numbering authorization covers every copy.
-    entorno.fdm.Norvia.ejecutar(
+    entorno.servicios.conexiones.compania.ejecutar(
         "UPDATE AUTORIZACIONES SET AUTO_URL = ?, AUTO_FINAL = ? WHERE PREF_PRE = ?",
         {db::texto(simulador.url("/")), db::texto(std::to_string(1001 + facturas)),
          db::texto("FE")});
     // The embedded engine keeps a file to one process at a time.
-    entorno.fdm.Norvia.desconectar();
+    entorno.servicios.conexiones.compania.desconectar();
 
     const fe::prueba::CarpetaTemporal otra("fe-bench-proceso");
     const fe::prueba::RegistroPrueba registro(
@@ -145,11 +146,11 @@ void BM_Proceso_Factura1(benchmark::State& state) {
         const Proceso p = correr(argumentos, otra / "salida.txt");
         state.SetIterationTime(p.segundos);
         db::ResultSet r;
-        r.abrir(entorno.fdm.Norvia,
+        r.abrir(entorno.servicios.conexiones.compania,
                 "SELECT COUNT(*) FROM FACTURAS WHERE FACT_FECHA = ? AND FACT_CUFE IS NOT NULL",
                 {db::fecha(hoy)});
         const long enviadas = static_cast<long>(r.campo(0).entero());
-        entorno.fdm.Norvia.desconectar();
+        entorno.servicios.conexiones.compania.desconectar();
         if (enviadas != facturas) {
             state.SkipWithError(("stored " + std::to_string(enviadas) + ", exit status " +
                                  std::to_string(p.estado) + ": " +

@@ -37,13 +37,14 @@ void BM_RepresentacionGrafica(benchmark::State& state) {
     Entorno entorno;
     // A copy of HK 501 with its lines taken in turn.
     entorno.copiar_factura(30, 30001, "700", Fecha{2001, 6, 16}, lineas);
-    const std::optional<report::Formato> formato = report::leer_formato(entorno.fdm.Norvia, "HKP");
+    const std::optional<report::Formato> formato =
+        report::leer_formato(entorno.servicios.conexiones.compania, "HKP");
     if (!formato) {
         state.SkipWithError("the fixture has no HKP layout");
         return;
     }
     db::ResultSet filas;
-    filas.abrir(entorno.fdm.Norvia, "SELECT * FROM impr_factura(30001, 'N')");
+    filas.abrir(entorno.servicios.conexiones.compania, "SELECT * FROM impr_factura(30001, 'N')");
     report::DatosQr qr;
     qr.NumFac = "HK700";
     qr.CUFE = std::string(96, 'a');
@@ -53,7 +54,7 @@ void BM_RepresentacionGrafica(benchmark::State& state) {
 
     for (auto _ : state) {
         const report::ContenidoFactura contenido =
-            report::leer_contenido(*formato, filas, entorno.fdm.ajustes().regional);
+            report::leer_contenido(*formato, filas, entorno.servicios.ajustes.regional);
         report::dibujar_representacion(*formato, contenido, leyendas, pdf, entorno.ui);
     }
     state.counters["paginas"] = (lineas + formato->max_lineas - 1) / formato->max_lineas;

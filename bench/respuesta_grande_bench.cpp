@@ -63,8 +63,8 @@ void medir(benchmark::State& state, const CasoCanal& c) {
     Entorno entorno;
     entorno.copiar_factura(c.origen, 30001, "1001", c.dia, 2);
     BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
-    TemporizadorNulo Timer1;
+    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TemporizadorNulo repeticion;
     factura1::CanalFactura1 factura1(http);
     dispapeles::CanalDispapeles dispapeles(http);
     plemsi::CanalPlemsi plemsi(http);
@@ -76,12 +76,13 @@ void medir(benchmark::State& state, const CasoCanal& c) {
     } else {
         canales["PLEMSI"] = &plemsi;
     }
-    Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1, canales);
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion, canales);
     // The answer of the invoice call only: a FACTURA1 sign-in is answered as usual.
     fe::prueba::ProcesoSimulador simulador(
         {"--scenario", "grande", "--size", std::to_string(kRespuesta)});
-    entorno.fdm.Norvia.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
-                                {db::texto(simulador.url(c.ruta)), db::texto(c.prefijo)});
+    entorno.servicios.conexiones.compania.ejecutar(
+        "UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+        {db::texto(simulador.url(c.ruta)), db::texto(c.prefijo)});
     const std::filesystem::path log = entorno.facturacion() / "LOGREST.TXT";
 
     double pico = 0;
@@ -94,7 +95,7 @@ void medir(benchmark::State& state, const CasoCanal& c) {
         reiniciar_pico();
         state.ResumeTiming();
 
-        envio.SpeedButton3Click(DatosEnvio{c.dia, c.dia, "BENCH"});
+        envio.ejecutar(DatosEnvio{c.dia, c.dia, "BENCH"});
 
         state.PauseTiming();
         pico = std::max(pico, static_cast<double>(estado_kb("VmHWM") - antes_kb) * 1024.0);

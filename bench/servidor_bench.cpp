@@ -57,7 +57,7 @@ struct Medida {
     long enviadas = 0;
 };
 
-// Copies of the fixture invoice through the data module's connection.
+// Copies of the fixture invoice through the services' company connection.
 void copiar_facturas(Entorno& entorno, const CanalBench& canal) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(canal.origen, 100001 + i, std::to_string(canal.primer_numero + i),
@@ -69,7 +69,7 @@ void copiar_facturas(Entorno& entorno, const CanalBench& canal) {
 Medida medir(Entorno& entorno, const CanalBench& datos) {
     std::filesystem::remove_all(entorno.facturacion());
     std::filesystem::create_directories(entorno.facturacion());
-    db::Conexion& base = entorno.fdm.Norvia;
+    db::Conexion& base = entorno.servicios.conexiones.compania;
     base.ejecutar(
         "UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL, FACT_IMPLICA = ? "
         "WHERE FACT_FECHA = ?",
@@ -79,17 +79,17 @@ Medida medir(Entorno& entorno, const CanalBench& datos) {
                   {db::texto(simulador.url(datos.ruta)), db::texto(datos.pref)});
 
     BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.fdm.ajustes()));
+    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
     const std::unique_ptr<Canal> canal = datos.crear(http);
     const Canales canales{{datos.proveedor, canal.get()}};
-    TemporizadorNulo Timer1;
-    Envio envio(entorno.fdm, entorno.campos, entorno.ui, Timer1, canales);
+    TemporizadorNulo repeticion;
+    Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion, canales);
 
     Medida m;
     const long viajes_bd = base.viajes();
     const long red = viajes_red();
     const auto inicio = std::chrono::steady_clock::now();
-    envio.SpeedButton3Click(DatosEnvio{kDia, kDia, "BENCH"});
+    envio.ejecutar(DatosEnvio{kDia, kDia, "BENCH"});
     m.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     m.viajes_bd = base.viajes() - viajes_bd;
     m.viajes_red = viajes_red() - red;
@@ -114,13 +114,13 @@ void BM_Servidor(benchmark::State& state, const CanalBench& datos) {
         const Medida embebido = medir(entorno, datos);
 
         // The same company, its own copy of the files, through the server.
-        db::Conexion& base = entorno.fdm.Norvia;
+        db::Conexion& base = entorno.servicios.conexiones.compania;
         const std::string archivo = base.parametro("Database");
         base.parametro("Database",
                        "localhost:" + fe::prueba::ruta_compania(servidor.carpeta()).string());
         base.parametro("password", servidor.clave());
         base.conectar();
-        entorno.fdm.cargue_configuracion();
+        entorno.servicios.configuracion.cargar();
         copiar_facturas(entorno, datos);
         const Medida remoto = medir(entorno, datos);
         base.parametro("Database", archivo);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "channels/resultado.h"
-#include "services/campos_ventana.h"
+#include "services/datos_sesion.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/monto.h"
 
 namespace fe {
@@ -35,9 +35,9 @@ struct Autorizacion {
 struct ContextoCanal {
     const FilaSeleccion& fila;
     const Autorizacion& autorizacion;
-    CamposVentana& campos;
-    Tfdm& fdm;
-    db::ResultSet& CBorrar;  // left open on the authorization row; the channel reuses it
+    DatosSesion& campos;
+    Servicios& servicios;
+    db::ResultSet& consulta;  // left open on the authorization row; the channel reuses it
 
     // The run's stop request: a channel whose calls may hang (HKA) waits at most a grace once it
     // is made, and starts none afterwards. Null: no stop.

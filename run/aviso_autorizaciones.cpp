@@ -76,14 +76,15 @@ void AvisoAutorizaciones::leer_log(const std::filesystem::path& log, const std::
     }
 }
 
-void AvisoAutorizaciones::revisar(Tfdm& fdm,
+void AvisoAutorizaciones::revisar(Servicios& servicios,
                                   const std::vector<pendientes::EstadoAutorizacion>& estados) {
-    const std::string hoy = formatear_fecha(fdm.reloj().ahora().fecha, fdm.ajustes().regional);
+    const std::string hoy =
+        formatear_fecha(servicios.reloj.ahora().fecha, servicios.ajustes.regional);
     if (hoy != dia_) {
         dia_ = hoy;
         dados_.clear();
         del_log_.clear();
-        const std::string instalacion = fdm.diraplicacion();
+        const std::string instalacion = servicios.instalacion();
         if (!instalacion.empty()) {
             leer_log(resolver_ruta(instalacion + "\\ERRORESFE.TXT"), hoy);
         }
@@ -96,7 +97,7 @@ void AvisoAutorizaciones::revisar(Tfdm& fdm,
         const bool en_log = std::any_of(del_log_.begin(), del_log_.end(),
                                         [&c](const std::string& m) { return m.rfind(c, 0) == 0; });
         if (dados_.insert(c).second && !en_log) {
-            fdm.mensaje_FE(texto_aviso_autorizacion(e, fdm.ajustes().regional));
+            servicios.avisos.aviso(texto_aviso_autorizacion(e, servicios.ajustes.regional));
         }
     }
 }

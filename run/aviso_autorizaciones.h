@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "run/pendientes/autorizaciones.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
-// The warning about an authorization running out, in ERRORESFE.TXT through mensaje_FE (WIN1252):
+// The warning about an authorization running out, in ERRORESFE.TXT through aviso (WIN1252):
 // "Autorización <AUTO_NUMERO> del prefijo <PREF>: <what is wrong> (quedan ... números, ... días)".
 std::string texto_aviso_autorizacion(const pendientes::EstadoAutorizacion& estado,
                                      const FormatoRegional& regional);
@@ -21,7 +21,7 @@ std::string texto_aviso_autorizacion(const pendientes::EstadoAutorizacion& estad
 class AvisoAutorizaciones {
 public:
     // The warnings of the flagged authorizations that were not given today.
-    void revisar(Tfdm& fdm, const std::vector<pendientes::EstadoAutorizacion>& estados);
+    void revisar(Servicios& servicios, const std::vector<pendientes::EstadoAutorizacion>& estados);
 
 private:
     // Today's warnings that the log's tail holds.

@@ -30,9 +30,9 @@ const std::string* aviso_de(const Resultado& r) {
 
 void Entrega::avisar(const Proveedor& proveedor, const std::string& texto) {
     if (proveedor.avisos == DestinoAvisos::errores_remesa) {
-        fdm_.escribe_error(texto);
+        servicios_.avisos.error_envio(texto);
     } else {
-        fdm_.mensaje_FE(texto);
+        servicios_.avisos.aviso(texto);
     }
 }
 
@@ -42,27 +42,27 @@ std::optional<EntradaDiario> Entrega::entregar(const Proveedor& proveedor, Canal
     const std::string factura = fila.pref_pre + fila.fact_numero;
     // Held from here, before the channel's first request, until its code is stored; released
     // (rolled back) when the invoice ends without one.
-    ReservaFactura reserva(fdm_.Norvia, fila.fact_id);
+    ReservaFactura reserva(servicios_.conexiones.compania, fila.fact_id);
     switch (reserva.estado()) {
         case ReservaFactura::Estado::reservada:
             break;
         case ReservaFactura::Estado::ocupada:
             ++resumen_.omitidas;
-            fdm_.mensaje_FE(factura +
+            servicios_.avisos.aviso(factura +
                             ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
                             "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
             return std::nullopt;
         case ReservaFactura::Estado::con_cufe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
-            fdm_.mensaje_FE(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
+            servicios_.avisos.aviso(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
                             " en otra conexi\xF3n; no se env\xED"
                             "a");
             return std::nullopt;
         case ReservaFactura::Estado::no_existe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
-            fdm_.mensaje_FE(factura +
+            servicios_.avisos.aviso(factura +
                             ": la factura ya no existe; no se env\xED"
                             "a");
             return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<EntradaDiario> Entrega::entregar(const Proveedor& proveedor, Canal
 void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto,
                       CodigoRecibido& recibido, Continuacion* despues, ReservaFactura& reserva) {
     std::optional<SeguimientoEnCurso> en_curso =
-        guardar_codigo(DestinoCodigo{fdm_, contexto.fila, proveedor.nombre, &reserva, &diario_},
+        guardar_codigo(DestinoCodigo{servicios_, contexto.fila, proveedor.nombre, &reserva, &diario_},
                        recibido.codigo, recibido.seguimiento);
     ++resumen_.enviadas;
     --resumen_.pendientes;
@@ -118,9 +118,9 @@ void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto,
         if (e.tipo() == db::TipoError::conexion) {
             throw;
         }
-        fdm_.mensaje_FE(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " + e.what());
+        servicios_.avisos.aviso(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " + e.what());
     } catch (const std::exception& e) {
-        fdm_.mensaje_FE(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " + e.what());
+        servicios_.avisos.aviso(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " + e.what());
     }
 }
 
@@ -132,11 +132,11 @@ std::optional<EntradaDiario> Entrega::recuperar(ContextoCanal& contexto,
     const std::string factura = contexto.fila.pref_pre + contexto.fila.fact_numero;
     std::string actual;
     const DestinoEntrada destino =
-        guardar_entrada(fdm_.Norvia, diario_, entrada, &reserva, actual, fdm_.diraplicacion());
+        guardar_entrada(servicios_.conexiones.compania, diario_, entrada, &reserva, actual, servicios_.instalacion());
     --resumen_.pendientes;
     if (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) {
         ++resumen_.enviadas;
-        fdm_.mensaje_FE(factura + ": CUFE " + entrada.codigo.cufe + " de " + entrada.canal +
+        servicios_.avisos.aviso(factura + ": CUFE " + entrada.codigo.cufe + " de " + entrada.canal +
                         " recuperado del diario y guardado; no se env\xED"
                         "a de nuevo");
         if (entrada.seguimiento.adeuda()) {
@@ -144,7 +144,7 @@ std::optional<EntradaDiario> Entrega::recuperar(ContextoCanal& contexto,
         }
     } else {
         ++resumen_.omitidas;
-        fdm_.mensaje_FE(factura + ": la factura ya tiene el CUFE " + actual +
+        servicios_.avisos.aviso(factura + ": la factura ya tiene el CUFE " + actual +
                         "; se descarta del diario el CUFE " + entrada.codigo.cufe);
     }
     return std::nullopt;
@@ -152,7 +152,7 @@ std::optional<EntradaDiario> Entrega::recuperar(ContextoCanal& contexto,
 
 void Entrega::completar(Canal& canal, ContextoCanal& contexto, const EntradaDiario& entrada) {
     std::optional<SeguimientoEnCurso> en_curso =
-        SeguimientoEnCurso::tomar(diario_, entrada, fdm_.diraplicacion());
+        SeguimientoEnCurso::tomar(diario_, entrada, servicios_.instalacion());
     if (!en_curso) {
         return;  // another program sends them, or sent them
     }

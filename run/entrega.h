@@ -7,7 +7,7 @@
 #include "run/diario.h"
 #include "run/proveedores.h"
 #include "run/resumen.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -19,8 +19,8 @@ class ReservaFactura;
 
 class Entrega {
 public:
-    Entrega(Tfdm& fdm, DiarioCufe& diario, ResumenEnvio& resumen)
-        : fdm_(fdm), diario_(diario), resumen_(resumen) {}
+    Entrega(Servicios& servicios, DiarioCufe& diario, ResumenEnvio& resumen)
+        : servicios_(servicios), diario_(diario), resumen_(resumen) {}
 
     // Throws what the channel or the database throw and the invoice cannot absorb: the caller
     // reports the invoice's errors, a lost connection ends the run. Returns the journal entry of
@@ -42,7 +42,7 @@ private:
     void guardar(const Proveedor& proveedor, ContextoCanal& contexto, CodigoRecibido& recibido,
                  Continuacion* despues, ReservaFactura& reserva);
 
-    Tfdm& fdm_;
+    Servicios& servicios_;
     DiarioCufe& diario_;
     ResumenEnvio& resumen_;
 };

@@ -39,13 +39,18 @@ constexpr const char* kAdjuntosPendientes =
 
 }  // namespace
 
-Envio::Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales)
-    : fdm_(fdm), campos_(campos), ui_(ui), Timer1_(Timer1), canales_(std::move(canales)) {}
+Envio::Envio(Servicios& servicios, DatosSesion& sesion, Ui& ui, Temporizador& repeticion,
+             Canales canales)
+    : servicios_(servicios),
+      sesion_(sesion),
+      ui_(ui),
+      repeticion_(repeticion),
+      canales_(std::move(canales)) {}
 
-void Envio::SpeedButton3Click(const DatosEnvio& datos) {
-    fdm_.modo_envio = true;
-    campos_.usuario_actual = datos.usuario;
-    Timer1_.apagar();
+void Envio::ejecutar(const DatosEnvio& datos) {
+    servicios_.avisos.empezar_envio();
+    sesion_.usuario_actual = datos.usuario;
+    repeticion_.apagar();
     resumen_ = ResumenEnvio{};
     for (const auto& [nombre, canal] : canales_) {
         if (canal != nullptr) {
@@ -53,8 +58,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
         }
     }
 
-    DiarioCufe diario(ruta_diario(fdm_.diraplicacion()));
-    const Recuperacion recuperacion = recuperar_diario(fdm_, diario);
+    DiarioCufe diario(ruta_diario(servicios_.instalacion()));
+    const Recuperacion recuperacion = recuperar_diario(servicios_, diario);
     resumen_.enviadas = recuperacion.guardadas;
     resumen_.rechazadas = recuperacion.fallidas;
     for (const EntradaDiario& entrada : recuperacion.adeudadas) {
@@ -62,8 +67,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     }
 
     seleccionar(datos);
-    resumen_.pendientes = static_cast<int>(CImprmasiva.cantidad());
-    for (CImprmasiva.primero(); !CImprmasiva.fin(); CImprmasiva.siguiente()) {
+    resumen_.pendientes = static_cast<int>(seleccion_.cantidad());
+    for (seleccion_.primero(); !seleccion_.fin(); seleccion_.siguiente()) {
         if (parada_pedida()) {
             // The rest of the list is passed over: counted, not started.
             resumen_.detenida = true;
@@ -73,8 +78,8 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
         if (observador_ != nullptr) {
             observador_->avance();
         }
-        FilaSeleccion fila{CImprmasiva.campo(0).texto(), CImprmasiva.campo(1).texto(),
-                           CImprmasiva.campo(2).texto(), CImprmasiva.campo(3).monto()};
+        FilaSeleccion fila{seleccion_.campo(0).texto(), seleccion_.campo(1).texto(),
+                           seleccion_.campo(2).texto(), seleccion_.campo(3).monto()};
 
         ui_.show_progress("Enviando factura " + fila.pref_pre + fila.fact_numero + " ...");
         ui_.process_messages();
@@ -86,21 +91,21 @@ void Envio::SpeedButton3Click(const DatosEnvio& datos) {
     }
 
     resumen_.terminada = true;
-    Timer1_.encender();
+    repeticion_.encender();
 }
 
 void Envio::seleccionar(const DatosEnvio& datos) {
-    CImprmasiva.abrir(fdm_.Norvia, kSeleccion,
+    seleccion_.abrir(servicios_.conexiones.compania, kSeleccion,
                       {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
 }
 
 Autorizacion Envio::buscar_autorizacion(const FilaSeleccion& fila) {
-    CBorrar.abrir(fdm_.Norvia, kAutorizacion,
+    consulta_.abrir(servicios_.conexiones.compania, kAutorizacion,
                   {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
     // With no row, the cells read as null: five empty texts.
-    return Autorizacion{CBorrar.campo(0).texto(), CBorrar.campo(1).texto(),
-                        CBorrar.campo(2).texto(), CBorrar.campo(3).texto(),
-                        CBorrar.campo(4).texto()};
+    return Autorizacion{consulta_.campo(0).texto(), consulta_.campo(1).texto(),
+                        consulta_.campo(2).texto(), consulta_.campo(3).texto(),
+                        consulta_.campo(4).texto()};
 }
 
 Canal* Envio::canal_de(const Proveedor* proveedor) const {
@@ -117,7 +122,7 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
     const std::string factura = fila.pref_pre + fila.fact_numero;
     // The invoice's reads share one read-only transaction, committed when it is done; its writes
     // (the row lock, the code, the channel's own updates) keep their own transactions.
-    const db::LecturasAgrupadas lecturas(fdm_.Norvia);
+    const db::LecturasAgrupadas lecturas(servicios_.conexiones.compania);
     Canal* canal = nullptr;
     std::optional<EntradaDiario> adeudada;
     try {
@@ -130,8 +135,8 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
             ++resumen_.omitidas;
             return;
         }
-        ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar, &parada_};
-        adeudada = Entrega(fdm_, diario, resumen_).entregar(*proveedor, *canal, contexto);
+        ContextoCanal contexto{fila, autorizacion, sesion_, servicios_, consulta_, &parada_};
+        adeudada = Entrega(servicios_, diario, resumen_).entregar(*proveedor, *canal, contexto);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const db::Error& e) {
@@ -139,10 +144,10 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
             throw;
         }
         ++resumen_.rechazadas;
-        fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kQuedaPendiente);
     } catch (const std::exception& e) {
         ++resumen_.rechazadas;
-        fdm_.mensaje_FE(factura + ": " + e.what() + kQuedaPendiente);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kQuedaPendiente);
     }
     if (adeudada) {
         completar(*adeudada, diario);
@@ -160,34 +165,34 @@ void Envio::completar(const EntradaDiario& entrada, DiarioCufe& diario) {
         return;
     }
     const std::string factura = entrada.prefijo + entrada.numero;
-    const db::LecturasAgrupadas lecturas(fdm_.Norvia);
+    const db::LecturasAgrupadas lecturas(servicios_.conexiones.compania);
     try {
         db::ResultSet fila_factura;
-        fila_factura.abrir(fdm_.Norvia, kFactura, {db::texto(entrada.fact_id)});
+        fila_factura.abrir(servicios_.conexiones.compania, kFactura, {db::texto(entrada.fact_id)});
         if (fila_factura.fin()) {
             return;
         }
         const FilaSeleccion fila{fila_factura.campo(0).texto(), fila_factura.campo(1).texto(),
                                  fila_factura.campo(2).texto(), fila_factura.campo(3).monto()};
         const Autorizacion autorizacion = buscar_autorizacion(fila);
-        ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar, &parada_};
-        Entrega(fdm_, diario, resumen_).completar(*canal, contexto, entrada);
+        ContextoCanal contexto{fila, autorizacion, sesion_, servicios_, consulta_, &parada_};
+        Entrega(servicios_, diario, resumen_).completar(*canal, contexto, entrada);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const db::Error& e) {
         if (e.tipo() == db::TipoError::conexion) {
             throw;
         }
-        fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kAdjuntosPendientes);
     } catch (const std::exception& e) {
-        fdm_.mensaje_FE(factura + ": " + e.what() + kAdjuntosPendientes);
+        servicios_.avisos.aviso(factura + ": " + e.what() + kAdjuntosPendientes);
     }
     avisar_caidas(*canal);
 }
 
 void Envio::avisar_caidas(Canal& canal) {
     for (const std::string& aviso : canal.nuevas_caidas()) {
-        fdm_.mensaje_FE(aviso);
+        servicios_.avisos.aviso(aviso);
     }
 }
 

@@ -8,15 +8,15 @@
 #include "run/observador_envio.h"
 #include "run/proveedores.h"
 #include "run/resumen.h"
-#include "services/campos_ventana.h"
+#include "services/datos_sesion.h"
 #include "services/db/resultset.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "services/text/fecha.h"
 #include "services/ui.h"
 
 namespace fe {
 
-// The repetition timer Timer1 of the window, as the run switches it.
+// The window's repeat timer, as the run switches it.
 class Temporizador {
 public:
     virtual ~Temporizador() = default;
@@ -24,8 +24,7 @@ public:
     virtual void apagar() = 0;
 };
 
-// What the window hands to a run: the dates of EFecIni and EFecfin (without time) and the text of
-// Tusua.
+// What the window hands to a run: the two dates of the range (without time) and the user's name.
 struct DatosEnvio {
     Fecha fecha_inicial;
     Fecha fecha_final;
@@ -39,15 +38,16 @@ struct DatosEnvio {
 //
 // An error that belongs to one invoice (its data, its document, its update) is reported with the
 // invoice's prefix and number; the invoice stays pending and the run goes on. Errors of the
-// connection, and errors of the selection itself, end the run: they are thrown with Timer1 left
-// off.
+// connection, and errors of the selection itself, end the run: they are thrown with the repeat
+// timer left off.
 class Envio {
 public:
-    Envio(Tfdm& fdm, CamposVentana& campos, Ui& ui, Temporizador& Timer1, Canales canales);
+    Envio(Servicios& servicios, DatosSesion& sesion, Ui& ui, Temporizador& repeticion,
+          Canales canales);
     Envio(const Envio&) = delete;
     Envio& operator=(const Envio&) = delete;
 
-    void SpeedButton3Click(const DatosEnvio& datos);
+    void ejecutar(const DatosEnvio& datos);
 
     // The invoice in hand is finished (its exchange and its update) and no other is started, now
     // and in any later run; a call of the HKA component in hand is waited for at most
@@ -70,17 +70,17 @@ private:
     void avisar_caidas(Canal& canal);
     Canal* canal_de(const Proveedor* proveedor) const;
 
-    Tfdm& fdm_;
-    CamposVentana& campos_;
+    Servicios& servicios_;
+    DatosSesion& sesion_;
     Ui& ui_;
-    Temporizador& Timer1_;
+    Temporizador& repeticion_;
     Canales canales_;
     ObservadorEnvio* observador_ = nullptr;
     Parada parada_;
     ResumenEnvio resumen_;
 
-    db::ResultSet CImprmasiva;
-    db::ResultSet CBorrar;
+    db::ResultSet seleccion_;
+    db::ResultSet consulta_;
 };
 
 }  // namespace fe

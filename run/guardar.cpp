@@ -78,10 +78,10 @@ std::optional<std::string> cufe_de(db::Conexion& norvia, const std::string& fact
     return fila.campo(0).texto();
 }
 
-std::string momento(Tfdm& fdm) {
-    const FechaHora ahora = fdm.reloj().ahora();
-    return formatear_fecha(ahora.fecha, fdm.ajustes().regional) + " " +
-           formatear_hora(ahora.hora, fdm.ajustes().regional);
+std::string momento(Servicios& servicios) {
+    const FechaHora ahora = servicios.reloj.ahora();
+    return formatear_fecha(ahora.fecha, servicios.ajustes.regional) + " " +
+           formatear_hora(ahora.hora, servicios.ajustes.regional);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ DestinoEntrada guardar_entrada(db::Conexion& norvia, DiarioCufe& diario,
 std::optional<SeguimientoEnCurso> guardar_codigo(const DestinoCodigo& contexto,
                                                  const CodigoProveedor& codigo,
                                                  const Seguimiento& seguimiento) {
-    Tfdm& fdm = contexto.fdm;
+    Servicios& servicios = contexto.servicios;
     const FilaSeleccion& fila = contexto.fila;
 
     // 1. A code the column cannot hold as it came (a control character, too long) is refused
@@ -141,7 +141,7 @@ std::optional<SeguimientoEnCurso> guardar_codigo(const DestinoCodigo& contexto,
 
     // 2. On disk before the database hears of it.
     const std::string instalacion =
-        contexto.diario == nullptr || !seguimiento.vacio() ? fdm.diraplicacion() : "";
+        contexto.diario == nullptr || !seguimiento.vacio() ? servicios.instalacion() : "";
     DiarioCufe diario =
         contexto.diario != nullptr ? *contexto.diario : DiarioCufe(ruta_diario(instalacion));
     // The attachments owed are this program's to send: claimed before any other program can
@@ -150,7 +150,7 @@ std::optional<SeguimientoEnCurso> guardar_codigo(const DestinoCodigo& contexto,
     if (seguimiento.adeuda()) {
         reclamo = diario.reclamar(fila.fact_id);
     }
-    const EntradaDiario entrada{momento(fdm),
+    const EntradaDiario entrada{momento(servicios),
                                 fila.fact_id,
                                 fila.pref_pre,
                                 fila.fact_numero,
@@ -160,13 +160,14 @@ std::optional<SeguimientoEnCurso> guardar_codigo(const DestinoCodigo& contexto,
     try {
         diario.anotar(entrada);
     } catch (const ErrorDiario& e) {
-        fdm.mensaje_FE(fila.pref_pre + fila.fact_numero + ": " + e.what() +
-                       "; el CUFE se guarda sin esa copia");
+        servicios.avisos.aviso(fila.pref_pre + fila.fact_numero + ": " + e.what() +
+                               "; el CUFE se guarda sin esa copia");
     }
 
     // 3. and 4.
     std::string actual;
-    switch (guardar_entrada(fdm.Norvia, diario, entrada, contexto.reserva, actual, instalacion)) {
+    switch (guardar_entrada(servicios.conexiones.compania, diario, entrada, contexto.reserva,
+                            actual, instalacion)) {
         case DestinoEntrada::guardada:
         case DestinoEntrada::ya_estaba:
             if (!seguimiento.adeuda()) {

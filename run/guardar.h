@@ -9,7 +9,7 @@
 #include "run/diario.h"
 #include "run/reserva.h"
 #include "run/seguimiento.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -19,7 +19,7 @@ inline constexpr int kIntentosGuardado = 3;
 
 // Where the store step writes one invoice's code.
 struct DestinoCodigo {
-    Tfdm& fdm;
+    Servicios& servicios;
     const FilaSeleccion& fila;
     const char* canal = nullptr;        // the provider's name, as the journal keeps it
     ReservaFactura* reserva = nullptr;  // the invoice's row lock; null: a transaction of its own
@@ -31,7 +31,7 @@ struct DestinoCodigo {
 //  1. checks of the code itself;
 //  2. the code is appended to the CUFE journal with what the invoice will still owe once it holds
 //     it (seguimiento), and flushed to disk; a journal that cannot be written is reported
-//     (mensaje_FE) and the code still goes to the database;
+//     (aviso) and the code still goes to the database;
 //  3. the row is updated where it has no CUFE yet, in the invoice's row-lock transaction (its
 //     commit releases the lock) or, without one, in a transaction of its own that waits at most
 //     kEsperaBloqueo for the row; a lock conflict is tried again, kIntentosGuardado times in all;

@@ -7,25 +7,25 @@
 
 namespace fe {
 
-Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario) {
+Recuperacion recuperar_diario(Servicios& servicios, DiarioCufe& diario) {
     Recuperacion r;
     std::vector<EntradaDiario> entradas;
     try {
         entradas = diario.leer();
     } catch (const ErrorDiario& e) {
-        fdm.mensaje_FE(e.what());
+        servicios.avisos.aviso(e.what());
         return r;
     }
     if (entradas.empty()) {
         return r;
     }
-    const std::string instalacion = fdm.diraplicacion();
+    const std::string instalacion = servicios.instalacion();
     for (const EntradaDiario& e : entradas) {
         const std::string factura = e.prefijo + e.numero + ": ";
         std::string actual;
         try {
-            const DestinoEntrada destino =
-                guardar_entrada(fdm.Norvia, diario, e, nullptr, actual, instalacion);
+            const DestinoEntrada destino = guardar_entrada(servicios.conexiones.compania, diario, e,
+                                                           nullptr, actual, instalacion);
             if ((destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) &&
                 e.seguimiento.adeuda()) {
                 r.adeudadas.push_back(e);
@@ -33,8 +33,8 @@ Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario) {
             switch (destino) {
                 case DestinoEntrada::guardada:
                     ++r.guardadas;
-                    fdm.mensaje_FE(factura + "CUFE " + e.codigo.cufe + " de " + e.canal +
-                                   " recuperado del diario y guardado");
+                    servicios.avisos.aviso(factura + "CUFE " + e.codigo.cufe + " de " + e.canal +
+                                           " recuperado del diario y guardado");
                     break;
                 case DestinoEntrada::ya_estaba:
                     break;
@@ -44,14 +44,14 @@ Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario) {
                     mensaje += actual;
                     mensaje += "; se descarta del diario el CUFE ";
                     mensaje += e.codigo.cufe;
-                    fdm.mensaje_FE(mensaje);
+                    servicios.avisos.aviso(mensaje);
                     break;
                 }
                 case DestinoEntrada::no_existe:
-                    fdm.mensaje_FE(factura +
-                                   "la factura ya no existe; se descarta del diario el "
-                                   "CUFE " +
-                                   e.codigo.cufe);
+                    servicios.avisos.aviso(factura +
+                                           "la factura ya no existe; se descarta del diario el "
+                                           "CUFE " +
+                                           e.codigo.cufe);
                     break;
             }
         } catch (const db::Error& error) {
@@ -59,7 +59,7 @@ Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario) {
                 throw;
             }
             ++r.fallidas;
-            fdm.mensaje_FE(factura + error.what());
+            servicios.avisos.aviso(factura + error.what());
         }
     }
     return r;

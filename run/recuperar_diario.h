@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "run/diario.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -19,9 +19,9 @@ struct Recuperacion {
 // The first step of a run: every journal entry whose invoice still has no CUFE is stored (the
 // code the provider gave is never asked for again), one that its invoice holds already is
 // settled (its leftover files removed, the entry dropped) unless it still owes attachments, and
-// each outcome worth knowing is reported (mensaje_FE) with the invoice's prefix and number. A lost
+// each outcome worth knowing is reported (aviso) with the invoice's prefix and number. A lost
 // connection ends the run (db::Error is thrown); any other failure is reported and its entry
 // kept.
-Recuperacion recuperar_diario(Tfdm& fdm, DiarioCufe& diario);
+Recuperacion recuperar_diario(Servicios& servicios, DiarioCufe& diario);
 
 }  // namespace fe

@@ -10,10 +10,11 @@
 
 namespace fe {
 
-TrasEnvio::TrasEnvio(Tfdm& fdm, ObservadorEnvio* observador) : fdm_(fdm), observador_(observador) {}
+TrasEnvio::TrasEnvio(Servicios& servicios, ObservadorEnvio* observador)
+    : servicios_(servicios), observador_(observador) {}
 
 void TrasEnvio::terminado(const ResumenEnvio& resumen, bool con_error, bool desatendido) {
-    const FechaHora ahora = fdm_.reloj().ahora();
+    const FechaHora ahora = servicios_.reloj.ahora();
     enviadas_ += resumen.enviadas;
     rechazadas_ += resumen.rechazadas;
     if (resumen.enviadas > 0) {
@@ -22,7 +23,7 @@ void TrasEnvio::terminado(const ResumenEnvio& resumen, bool con_error, bool desa
     if (observador_ != nullptr) {
         observador_->estado(texto_estado(resumen, ahora.hora, con_error));
     }
-    const std::string& archivo = fdm_.ajustes().archivo_metricas;
+    const std::string& archivo = servicios_.ajustes.archivo_metricas;
     if (!desatendido && archivo.empty()) {
         return;
     }
@@ -35,22 +36,23 @@ void TrasEnvio::terminado(const ResumenEnvio& resumen, bool con_error, bool desa
     datos.ultimo_exito = ultimo_exito_;
     // A query on a closed connection would sign in again by itself: after a lost connection the
     // next tick does that, with its own error handling.
-    if (fdm_.Norvia.conectada()) {
+    if (servicios_.conexiones.compania.conectada()) {
         try {
             if (archivo.empty()) {
-                avisos_.revisar(fdm_, pendientes::revisar_autorizaciones(
-                                          fdm_.Norvia, ahora.fecha, fdm_.ajustes().dias_informe));
+                avisos_.revisar(servicios_, pendientes::revisar_autorizaciones(
+                                                servicios_.conexiones.compania, ahora.fecha,
+                                                servicios_.ajustes.dias_informe));
             } else {
                 pendientes::FuentesInforme fuentes;
                 fuentes.hoy = ahora.fecha;
-                fuentes.dias_informe = fdm_.ajustes().dias_informe;
-                fuentes.dias_pendientes = fdm_.ajustes().dias_pendientes;
-                fuentes.regional = fdm_.ajustes().regional;
-                fuentes.diario = ruta_diario(fdm_.diraplicacion());
+                fuentes.dias_informe = servicios_.ajustes.dias_informe;
+                fuentes.dias_pendientes = servicios_.ajustes.dias_pendientes;
+                fuentes.regional = servicios_.ajustes.regional;
+                fuentes.diario = ruta_diario(servicios_.instalacion());
                 const pendientes::InformePendientes informe =
-                    pendientes::armar_informe(fdm_.Norvia, fuentes);
+                    pendientes::armar_informe(servicios_.conexiones.compania, fuentes);
                 if (desatendido) {
-                    avisos_.revisar(fdm_, informe.autorizaciones);
+                    avisos_.revisar(servicios_, informe.autorizaciones);
                 }
                 datos.con_base = true;
                 datos.canales = informe.canales;
@@ -63,7 +65,7 @@ void TrasEnvio::terminado(const ResumenEnvio& resumen, bool con_error, bool desa
                 std::string("Estado de facturas y autorizaciones: ") + e.what();
             if (fallo != ultimo_fallo_lectura_) {
                 ultimo_fallo_lectura_ = fallo;
-                fdm_.escribe_error(fallo);
+                servicios_.avisos.error_envio(fallo);
             }
         }
     }
@@ -74,13 +76,13 @@ void TrasEnvio::terminado(const ResumenEnvio& resumen, bool con_error, bool desa
 
 void TrasEnvio::escribir_metricas(const std::string& contenido) {
     try {
-        escribir_atomico(resolver_ruta(fdm_.ajustes().archivo_metricas), contenido);
+        escribir_atomico(resolver_ruta(servicios_.ajustes.archivo_metricas), contenido);
         ultimo_fallo_.clear();
     } catch (const std::exception& e) {
         // Once, not at every run.
         if (e.what() != ultimo_fallo_) {
             ultimo_fallo_ = e.what();
-            fdm_.escribe_error(utf8_a_win1252(e.what()));
+            servicios_.avisos.error_envio(utf8_a_win1252(e.what()));
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "run/aviso_autorizaciones.h"
 #include "run/observador_envio.h"
 #include "run/resumen.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
@@ -16,7 +16,7 @@ namespace fe {
 // the metrics file (registry value ArchivoMetricas).
 class TrasEnvio {
 public:
-    TrasEnvio(Tfdm& fdm, ObservadorEnvio* observador);
+    TrasEnvio(Servicios& servicios, ObservadorEnvio* observador);
     TrasEnvio(const TrasEnvio&) = delete;
     TrasEnvio& operator=(const TrasEnvio&) = delete;
 
@@ -26,7 +26,7 @@ public:
 private:
     void escribir_metricas(const std::string& contenido);
 
-    Tfdm& fdm_;
+    Servicios& servicios_;
     ObservadorEnvio* observador_;
     AvisoAutorizaciones avisos_;
     long long enviadas_ = 0;

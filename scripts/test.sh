@@ -9,6 +9,14 @@ cd "$(dirname "$0")/.."
 source scripts/procesos.sh
 scripts/setup.sh
 
+# The embedded engine's lock files in a folder of this run's own (the engine takes the folder from
+# FIREBIRD_LOCK): a lock left behind in the machine's shared folder by a process killed at the
+# wrong moment cannot hang this run, and the programs this run kills on purpose leave nothing
+# behind for others.
+FIREBIRD_LOCK=$(mktemp -d)
+export FIREBIRD_LOCK
+borrar_al_salir "$FIREBIRD_LOCK"
+
 # The tree follows the one .clang-format at the root, and no include runs up the layers.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 scripts/capas.sh

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "services/configuracion.h"
+
 namespace fe {
 namespace {
 
@@ -120,6 +122,19 @@ std::string numero_a_letras(Monto monto, const std::string& moneda, const std::s
     r += ' ';
     r += final_;
     return r;
+}
+
+std::string numero_a_letras(Configuracion& configuracion, Monto monto) {
+    if (monto <= Monto()) {
+        return "";
+    }
+    const std::string moneda = configuracion.valor(
+        "GENERAL", "GENERAL", "NOMBRE DE LA MONEDA A USAR EN LOS MONTOS EN LETRAS");
+    const std::string final_ =
+        configuracion.valor("GENERAL", "GENERAL", "FINAL DE LA CADENA DE MONTOS EN LETRAS");
+    const std::string fraccion =
+        configuracion.valor("GENERAL", "GENERAL", "FRACCION DE MONEDA EN MONTOS EN LETRAS");
+    return numero_a_letras(monto, moneda, fraccion, final_);
 }
 
 }  // namespace fe

@@ -19,12 +19,12 @@ public:
         : FormasValor(std::move(regional)),
           f(factura),
           contexto(factura.contexto),
-          CImpfactura(factura.CImpfactura),
+          lineas(factura.lineas),
           id(factura.id) {}
 
     Factura& f;
     ContextoCanal& contexto;
-    db::ResultSet& CImpfactura;
+    db::ResultSet& lineas;
     const std::string& id;  // fact_id of the selection, as text
 
     db::ResultSet& consulta(std::string_view sql, const db::Parametros& parametros = {}) {

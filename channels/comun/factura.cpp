@@ -7,21 +7,22 @@
 namespace fe {
 namespace {
 
-void abrir_impr_factura(ContextoCanal& contexto, db::ResultSet& CImpfactura) {
+void abrir_impr_factura(ContextoCanal& contexto, db::ResultSet& lineas) {
     const db::Parametros parametros = {
         db::texto(contexto.fila.fact_id),
         db::texto(contexto.fila.fact_trm != Monto::desde_entero(1) ? "S" : "N")};
-    const std::string orden = contexto.fdm.configuracion("FACTURACION", "FACTURAS",
-                                                         "ORDENAR ITEMS POR CODIGO DE ARTICULO");
+    const std::string orden = contexto.servicios.configuracion.valor(
+        "FACTURACION", "FACTURAS", "ORDENAR ITEMS POR CODIGO DE ARTICULO");
     if (orden == "STAND") {
-        CImpfactura.abrir(contexto.fdm.Norvia,
-                          "SELECT * FROM impr_factura(?, ?) ORDER BY BODITEM, STAND, ARTIDES",
-                          parametros);
+        lineas.abrir(contexto.servicios.conexiones.compania,
+                     "SELECT * FROM impr_factura(?, ?) ORDER BY BODITEM, STAND, ARTIDES",
+                     parametros);
     } else if (orden == "BODEGA") {
-        CImpfactura.abrir(contexto.fdm.Norvia,
-                          "SELECT * FROM impr_factura(?, ?) ORDER BY BODITEM, ARTIDES", parametros);
+        lineas.abrir(contexto.servicios.conexiones.compania,
+                     "SELECT * FROM impr_factura(?, ?) ORDER BY BODITEM, ARTIDES", parametros);
     } else {
-        CImpfactura.abrir(contexto.fdm.Norvia, "SELECT * FROM impr_factura(?, ?)", parametros);
+        lineas.abrir(contexto.servicios.conexiones.compania, "SELECT * FROM impr_factura(?, ?)",
+                     parametros);
     }
 }
 
@@ -36,31 +37,31 @@ std::string numero_entero(const std::string& numero) {
 }
 
 Factura::Factura(ContextoCanal& contexto_) : contexto(contexto_), id(contexto_.fila.fact_id) {
-    abrir_impr_factura(contexto, CImpfactura);
-    pref = CImpfactura.campo("PREF").texto();
-    numero = CImpfactura.campo("NUMERO").texto();
+    abrir_impr_factura(contexto, lineas);
+    pref = lineas.campo("PREF").texto();
+    numero = lineas.campo("NUMERO").texto();
     num = numero_entero(numero);
 }
 
 db::ResultSet& Factura::consulta(std::string_view sql, const db::Parametros& parametros) {
-    contexto.CBorrar.abrir(contexto.fdm.Norvia, sql, parametros);
-    return contexto.CBorrar;
+    contexto.consulta.abrir(contexto.servicios.conexiones.compania, sql, parametros);
+    return contexto.consulta;
 }
 
 std::string Factura::texto(std::string_view columna) const {
-    return CImpfactura.campo(columna).texto();
+    return lineas.campo(columna).texto();
 }
 
 Monto Factura::monto(std::string_view columna) const {
-    return CImpfactura.campo(columna).monto();
+    return lineas.campo(columna).monto();
 }
 
 LectorColumna Factura::columnas() const {
     return [this](const std::string& nombre) -> std::optional<Monto> {
-        if (!CImpfactura.indice(nombre)) {
+        if (!lineas.indice(nombre)) {
             return std::nullopt;
         }
-        return CImpfactura.campo(nombre).monto();
+        return lineas.campo(nombre).monto();
     };
 }
 

@@ -37,13 +37,14 @@ public:
     Factura& operator=(const Factura&) = delete;
 
     ContextoCanal& contexto;
-    db::ResultSet CImpfactura;
+    db::ResultSet lineas;   // the invoice's impr_factura rows
     const std::string& id;  // fact_id of the selection, as text
     std::string pref;       // PREF
     std::string numero;     // NUMERO as read
     std::string num;        // NUMERO as a whole number without leading zeros
 
-    // Opens one small query on the scratch object CBorrar (closing the one before) and returns it.
+    // Opens one small query on the scratch query `consulta` (closing the one before) and returns
+    // it.
     db::ResultSet& consulta(std::string_view sql, const db::Parametros& parametros = {});
 
     // Columns of the current impr_factura row.

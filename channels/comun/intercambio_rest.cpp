@@ -6,19 +6,19 @@
 
 namespace fe {
 
-IntercambioRest::IntercambioRest(TransporteHttp& transporte, Tfdm& fdm,
+IntercambioRest::IntercambioRest(TransporteHttp& transporte, Servicios& servicios,
                                  std::vector<std::string> secretos)
     : transporte_(transporte),
-      fdm_(fdm),
-      instalacion_(fdm.diraplicacion()),
+      servicios_(servicios),
+      instalacion_(servicios.instalacion()),
       secretos_(std::move(secretos)) {}
 
 Respuesta IntercambioRest::llamar(PeticionHttp peticion) {
     RespuestaHttp hecha = transporte_.enviar(std::move(peticion));
     // The entry hides what it holds itself (a password in its body, a token in its headers) and
     // also the exchange's credentials, which an answer may echo in a call that did not carry them.
-    agregar_log_rest(instalacion_, ocultar(std::move(hecha.entrada_log)), fdm_.ajustes().regional,
-                     fdm_.reloj());
+    agregar_log_rest(instalacion_, ocultar(std::move(hecha.entrada_log)),
+                     servicios_.ajustes.regional, servicios_.reloj);
     // The answer is moved on and converted where it lies: an answer near the transport's limit
     // (about 100 MB) is held once.
     Respuesta r{hecha.estado, std::move(hecha.cuerpo), std::move(hecha.fallo)};
@@ -27,7 +27,7 @@ Respuesta IntercambioRest::llamar(PeticionHttp peticion) {
 }
 
 void IntercambioRest::mensaje(const std::string& texto) const {
-    fdm_.mensaje_FE(ocultar(texto));
+    servicios_.avisos.aviso(ocultar(texto));
 }
 
 std::string IntercambioRest::ocultar(std::string texto) const {

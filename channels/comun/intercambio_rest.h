@@ -6,19 +6,20 @@
 #include "channels/comun/respuesta_rest.h"
 #include "http/peticion_http.h"
 #include "http/transporte_http.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe {
 
 // The exchange of one invoice with a REST provider. Each call sends its request, appends its entry
 // (credentials masked, the exchange's secrets hidden) to INSTALL "\Facturacion\LOGREST.TXT"
 // before the answer is read, and
-// returns the answer; each message goes through mensaje_FE with the invoice's secrets hidden,
+// returns the answer; each message goes through aviso with the invoice's secrets hidden,
 // since a provider may echo a credential in the answer a message quotes.
 class IntercambioRest {
 public:
     // secretos: the credentials of this exchange (a password, a token), which no message shows.
-    IntercambioRest(TransporteHttp& transporte, Tfdm& fdm, std::vector<std::string> secretos = {});
+    IntercambioRest(TransporteHttp& transporte, Servicios& servicios,
+                    std::vector<std::string> secretos = {});
 
     Respuesta llamar(PeticionHttp peticion);
 
@@ -32,7 +33,7 @@ public:
 
 private:
     TransporteHttp& transporte_;
-    Tfdm& fdm_;
+    Servicios& servicios_;
     std::string instalacion_;
     std::vector<std::string> secretos_;
 };

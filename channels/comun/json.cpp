@@ -1,6 +1,6 @@
 #include "channels/comun/json.h"
 
-#include "services/dm.h"
+#include "services/text/escape.h"
 
 namespace fe {
 
@@ -46,7 +46,7 @@ std::string escapar_json(std::string_view texto) {
 }
 
 std::string escapar_html_json(std::string_view texto) {
-    return escapar_json(Tfdm::Htmlencode(std::string(texto)));
+    return escapar_json(Htmlencode(std::string(texto)));
 }
 
 }  // namespace fe

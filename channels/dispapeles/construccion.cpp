@@ -6,15 +6,15 @@
 namespace fe::dispapeles {
 
 Construccion::Construccion(Factura& factura)
-    : ConstruccionDocumento(factura, regional_json(factura.contexto.fdm.ajustes().regional)) {}
+    : ConstruccionDocumento(factura, regional_json(factura.contexto.servicios.ajustes.regional)) {}
 
 std::string Construccion::configuracion(const std::string& categoria,
                                         const std::string& propiedad) {
-    return contexto.fdm.configuracion("FACTURACION", categoria, propiedad);
+    return contexto.servicios.configuracion.valor("FACTURACION", categoria, propiedad);
 }
 
 std::string Construccion::entero(std::string_view columna) const {
-    return texto_entero(CImpfactura.campo(columna).entero());
+    return texto_entero(lineas.campo(columna).entero());
 }
 
 std::string Construccion::numero_json(std::string valor, const std::string& que) const {

@@ -198,7 +198,7 @@ void escribir_linea(Construccion& c, Consultas& consultas, int numero) {
 
 void escribir_detalle(Construccion& c) {
     Consultas consultas(c);
-    db::ResultSet& filas = c.CImpfactura;
+    db::ResultSet& filas = c.lineas;
     c.e.linea("   \"listaDetalle\": [");
     int numero = 0;
     for (filas.primero(); !filas.fin(); filas.siguiente()) {

@@ -11,7 +11,7 @@ DocumentoDispapeles construir_documento(ContextoCanal& contexto) {
     DocumentoDispapeles documento;
     documento.pref = factura.pref;
     documento.numero = factura.numero;
-    documento.puntovta = factura.CImpfactura.campo("PUNTOVTA").entero();
+    documento.puntovta = factura.lineas.campo("PUNTOVTA").entero();
 
     escribir_encabezado(c);
     escribir_adquirente(c);

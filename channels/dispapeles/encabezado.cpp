@@ -10,7 +10,7 @@ namespace {
 std::string tercero_punto_venta(Construccion& c) {
     return c
         .consulta("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?",
-                  {db::entero(c.CImpfactura.campo("PUNTOVTA").entero())})
+                  {db::entero(c.lineas.campo("PUNTOVTA").entero())})
         .campo("TERC_NIT")
         .texto();
 }
@@ -37,8 +37,7 @@ void escribir_encabezado(Construccion& c) {
     e.linea("    \"prefijo\": \"", escapar_json(c.f.pref), "\",");
     e.linea("    \"consecutivo\": ", c.f.num, ",");
     e.linea("    \"fechafacturacion\": \"",
-            c.fecha(c.CImpfactura.campo("FECHA")) + "T" + c.hora(c.CImpfactura.campo("HORA")),
-            "\",");
+            c.fecha(c.lineas.campo("FECHA")) + "T" + c.hora(c.lineas.campo("HORA")), "\",");
     e.linea("    \"idErp\": \"\",");
     e.linea("    \"CantidadLineas\": ", c.entero("NUMITEMS"), ",");
     e.linea(mismo_punto_venta ? "    \"aplicafel\": \"NO\"," : "    \"aplicafel\": \"SI\",");

@@ -12,13 +12,15 @@ namespace fe::dispapeles {
 namespace {
 
 void bloquear_punto_venta(ContextoCanal& contexto, long long puntovta) {
-    if (contexto.fdm.configuracion("FACTURACION", "FACTURAS",
-                                   "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO "
-                                   "FACTURA ELECTRONICA") != "SI") {
+    if (contexto.servicios.configuracion.valor(
+            "FACTURACION", "FACTURAS",
+            "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO "
+            "FACTURA ELECTRONICA") != "SI") {
         return;
     }
-    contexto.fdm.Norvia.ejecutar("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = ? WHERE PTVT_ID = ?",
-                                 {db::texto("S"), db::entero(puntovta)});
+    contexto.servicios.conexiones.compania.ejecutar(
+        "UPDATE PUNTO_VENTA SET PTVT_BLOQFE = ? WHERE PTVT_ID = ?",
+        {db::texto("S"), db::entero(puntovta)});
 }
 
 }  // namespace
@@ -30,11 +32,11 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
         return {};
     }
     // The credentials travel inside the document; a provider may echo them in an answer.
-    IntercambioRest rest(transporte, contexto.fdm, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
+    IntercambioRest rest(transporte, contexto.servicios, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
     const Respuesta respuesta = rest.llamar(
         PeticionHttp{.url = a.AUTO_URL,
                      .cuerpo = documento.cuerpo,
-                     .cabeceras = cabeceras_documento(contexto.fdm.ajustes().host_dispapeles,
+                     .cabeceras = cabeceras_documento(contexto.servicios.ajustes.host_dispapeles,
                                                       largo_utf8(documento.cuerpo)),
                      .primera_linea_log = "Enviar FACTURA " + documento.pref + documento.numero});
     const std::string factura = documento.pref + documento.numero;

@@ -38,10 +38,10 @@ void escribir_pago(Construccion& c) {
     e.linea("       \"totalfactura\": ", c.plano(c.monto("TOTALFAC")), ",");
     e.linea(c.datos.contado == "S" ? "       \"tipocompra\": 1," : "       \"tipocompra\": 2,");
     e.linea("       \"periododepagoa\": ", c.entero("DIASVENCE"), ",");
-    e.linea("       \"fechavencimiento\": \"", c.fecha(c.CImpfactura.campo("VENCE")), "\"");
+    e.linea("       \"fechavencimiento\": \"", c.fecha(c.lineas.campo("VENCE")), "\"");
     if (trm != Monto::desde_entero(1)) {
         e.linea_coma("       \"trm\": \"", c.dos(trm), "\",");
-        e.linea("       \"fechaTasaCambio\": \"", c.fecha(c.CImpfactura.campo("FECHA")), "\",");
+        e.linea("       \"fechaTasaCambio\": \"", c.fecha(c.lineas.campo("FECHA")), "\",");
         e.linea("       \"codigoMonedaCambio\": \"", escapar_json(c.texto("MONEDA")), "\"");
     }
     if (extra < Monto()) {

@@ -3,7 +3,7 @@
 namespace fe::factura1 {
 
 Construccion::Construccion(Factura& factura, Escritor& escritor)
-    : ConstruccionDocumento(factura, factura.contexto.fdm.ajustes().regional),
+    : ConstruccionDocumento(factura, factura.contexto.servicios.ajustes.regional),
       e(escritor),
       pref(factura.pref),
       numero(factura.numero),

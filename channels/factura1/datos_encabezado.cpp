@@ -1,13 +1,13 @@
 #include "channels/factura1/datos_encabezado.h"
 
-#include "services/dm.h"
 #include "services/text/blancos.h"
+#include "services/text/escape.h"
 
 namespace fe::factura1 {
 namespace {
 
 std::string escapar(const db::ResultSet& r, std::string_view columna) {
-    return Tfdm::Htmlencode(r.campo(columna).texto());
+    return Htmlencode(r.campo(columna).texto());
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ LineasGratis leer_lineas_gratis(Construccion& c, int tarifa, const std::string& 
 }
 
 DireccionSucursal leer_direccion_sucursal(Construccion& c) {
-    const CamposVentana& compania = c.contexto.campos;
+    const DatosSesion& compania = c.contexto.sesion;
     const std::string sucursal =
         c.consulta("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?",
                    {db::texto(c.pref)})

@@ -6,7 +6,6 @@
 #include "channels/comun/catalogo.h"
 #include "channels/comun/producto.h"
 #include "channels/factura1/construccion.h"
-#include "services/dm.h"
 #include "services/text/escape.h"
 
 namespace fe::factura1 {
@@ -55,7 +54,7 @@ private:
 
 void escribir_descripcion(Construccion& c) {
     c.e.texto("\t\t\t <descripcion>");
-    c.e.texto(Tfdm::Htmlencode(c.texto("ARTIDES")));
+    c.e.texto(Htmlencode(c.texto("ARTIDES")));
     const std::string lote = escapar_xml(c.texto("LOTE"));
     if (!lote.empty()) {
         // The batch ends the first line; the closing tag starts the next one.
@@ -189,13 +188,13 @@ void escribir_detalle(Construccion& c) {
     Consultas consultas(c);
     c.e.linea("<Detalle>");
     int contador = 0;
-    for (c.CImpfactura.primero(); !c.CImpfactura.fin(); c.CImpfactura.siguiente()) {
+    for (c.lineas.primero(); !c.lineas.fin(); c.lineas.siguiente()) {
         ++contador;
         escribir_det(c, consultas, contador);
     }
     // The summary reads the invoice-level columns from the last row, as a dataset walked to its
     // end still shows it.
-    c.CImpfactura.ultimo();
+    c.lineas.ultimo();
     c.e.linea("\t\t</Detalle>");
 }
 

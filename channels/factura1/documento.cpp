@@ -28,7 +28,7 @@ DocumentoFactura1 construir_documento(ContextoCanal& contexto) {
     documento.numero = factura.numero;
     documento.num = factura.num;
     validar_prefijo(documento.pref, documento.numero);
-    documento.archivo = resolver_ruta(contexto.fdm.diraplicacion() + "\\facturacion\\" +
+    documento.archivo = resolver_ruta(contexto.servicios.instalacion() + "\\facturacion\\" +
                                       documento.pref + documento.num + ".XML");
 
     {

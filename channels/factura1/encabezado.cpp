@@ -1,5 +1,6 @@
 #include "channels/factura1/datos_encabezado.h"
 #include "channels/factura1/hora_emision.h"
+#include "services/numero_a_letras.h"
 #include "services/text/codigo.h"
 #include "services/text/escape.h"
 #include "services/text/fechas.h"
@@ -52,7 +53,7 @@ void escribir_texto_libre(Construccion& c) {
 
 void escribir_encabezado(Construccion& c) {
     Escritor& e = c.e;
-    const CamposVentana& compania = c.contexto.campos;
+    const DatosSesion& compania = c.contexto.sesion;
     const std::string nit = c.texto("NIT");
     const Receptor receptor = leer_receptor(c, nit);
     const NitContable contable = leer_nit_contable(c.f, nit);
@@ -86,7 +87,7 @@ void escribir_encabezado(Construccion& c) {
                "</obligacionesfiscalesreceptor>");
     e.linea("\t<tributoreceptor>01</tributoreceptor>");
     e.elemento("\t<regimenreceptor>", receptor.regimen, "</regimenreceptor>");
-    e.elemento("\t<nombrereceptor>", Tfdm::Htmlencode(c.texto("NOMTERCERO")), "</nombrereceptor>");
+    e.elemento("\t<nombrereceptor>", Htmlencode(c.texto("NOMTERCERO")), "</nombrereceptor>");
     if (!receptor.nombre2.empty()) {
         e.elemento("\t<segnombrereceptor>", receptor.nombre2, "</segnombrereceptor>");
     }
@@ -119,10 +120,10 @@ void escribir_encabezado(Construccion& c) {
     e.elemento("\t<noresolucion>", c.texto("AUTORIZACION"), "</noresolucion>");
     e.elemento("\t<prefijo>", c.pref, "</prefijo>");
     e.elemento("\t<folio>", c.num, "</folio>");
-    e.elemento("\t<fecha>", c.fecha(c.CImpfactura.campo("FECHA")), "</fecha>");
+    e.elemento("\t<fecha>", c.fecha(c.lineas.campo("FECHA")), "</fecha>");
     e.elemento("\t<hora>",
-               hora_emision(c.hora(c.CImpfactura.campo("HORA")),
-                            formatear_hora(c.contexto.fdm.reloj().ahora().hora, c.regional())),
+               hora_emision(c.hora(c.lineas.campo("HORA")),
+                            formatear_hora(c.contexto.servicios.reloj.ahora().hora, c.regional())),
                "</hora>");
     e.linea("\t<xslt>2</xslt>");
     if (factura.moneda.empty()) {
@@ -134,9 +135,8 @@ void escribir_encabezado(Construccion& c) {
                "</subtotal>");
     e.elemento("\t<metodopago>", factura.contado == "S" ? "1" : "2", "</metodopago>");
     e.elemento("\t<mediopago>", leer_medio_pago(c.f, c.texto("FORMAP")), "</mediopago>");
-    e.elemento("\t<fechavencimiento>", c.fecha(c.CImpfactura.campo("VENCE")),
-               "</fechavencimiento>");
-    e.elemento("\t<terminospago>", texto_entero(c.CImpfactura.campo("DIASVENCE").entero()),
+    e.elemento("\t<fechavencimiento>", c.fecha(c.lineas.campo("VENCE")), "</fechavencimiento>");
+    e.elemento("\t<terminospago>", texto_entero(c.lineas.campo("DIASVENCE").entero()),
                "</terminospago>");
     e.elemento("\t<baseimpuesto>", c.dos(leer_base_gravable(c)), "</baseimpuesto>");
     e.elemento("\t<totalsindescuento>", c.dos(totalfac + descuentos), "</totalsindescuento>");
@@ -150,7 +150,8 @@ void escribir_encabezado(Construccion& c) {
                c.dos(c.monto("RTEFTEMONTO") + c.monto("RTEIVAMONTO") + c.monto("RTEICAMONTO")),
                "</totalimpuestosretenidos>");
     e.elemento("\t<total>", c.dos(totalfac), "</total>");
-    e.elemento("\t<montoletra>", c.contexto.fdm.numero_a_letras(c.monto("TOTALPAGAR")),
+    e.elemento("\t<montoletra>",
+               numero_a_letras(c.contexto.servicios.configuracion, c.monto("TOTALPAGAR")),
                "</montoletra>");
     e.linea("\t<extra4>0.00</extra4>");
     e.elemento("\t<extra3>", c.miles(c.monto("TOTALPAGAR")), "</extra3>");
@@ -174,8 +175,7 @@ void escribir_encabezado(Construccion& c) {
     }
     if (c.monto("TRM") != Monto::desde_entero(1)) {
         e.elemento("\t<tasacambio>", c.dos(c.monto("TRM")), "</tasacambio>");
-        e.elemento("\t<fechatasacambio>", c.fecha(c.CImpfactura.campo("FECHA")),
-                   "</fechatasacambio>");
+        e.elemento("\t<fechatasacambio>", c.fecha(c.lineas.campo("FECHA")), "</fechatasacambio>");
     }
     if (extra > Monto()) {
         e.elemento("\t<totalcargos>", c.dos(extra), "</totalcargos>");
@@ -184,12 +184,11 @@ void escribir_encabezado(Construccion& c) {
     if (!c.monto("ANTICIPO").es_cero()) {
         e.elemento("\t<totalAnticipo>", c.dos(c.monto("ANTICIPO")), "</totalAnticipo>");
     }
-    if (!c.CImpfactura.campo("FECINI").es_nulo()) {
-        e.elemento("\t<Fechainicial>", c.fecha_corta(c.CImpfactura.campo("FECINI")),
-                   "</Fechainicial>");
+    if (!c.lineas.campo("FECINI").es_nulo()) {
+        e.elemento("\t<Fechainicial>", c.fecha_corta(c.lineas.campo("FECINI")), "</Fechainicial>");
     }
-    if (!c.CImpfactura.campo("FECFIN").es_nulo()) {
-        e.elemento("\t<FechaFin>", c.fecha_corta(c.CImpfactura.campo("FECFIN")), "</FechaFin>");
+    if (!c.lineas.campo("FECFIN").es_nulo()) {
+        e.elemento("\t<FechaFin>", c.fecha_corta(c.lineas.campo("FECFIN")), "</FechaFin>");
     }
     if (!factura.orden_compra.empty()) {
         e.elemento("\t<ordenCompra>", escapar_xml(factura.orden_compra), "</ordenCompra>");

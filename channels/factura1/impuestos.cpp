@@ -4,7 +4,7 @@
 
 #include "channels/comun/tarifas.h"
 #include "channels/factura1/construccion.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe::factura1 {
 namespace {
@@ -101,7 +101,7 @@ public:
     explicit ArticuloBolsas(Construccion& c) : c_(c) {}
     const std::string& operator()() {
         if (!codigo_) {
-            codigo_ = c_.contexto.fdm.configuracion(
+            codigo_ = c_.contexto.servicios.configuracion.valor(
                 "FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
         }
         return *codigo_;

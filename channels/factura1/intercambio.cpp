@@ -29,14 +29,14 @@ public:
     Intercambio(ContextoCanal& contexto, TransporteHttp& transporte,
                 const DocumentoFactura1& documento)
         : c_(contexto),
-          fdm_(contexto.fdm),
-          rest_(transporte, contexto.fdm, {contexto.autorizacion.AUTO_TOKENPSW}),
+          servicios_(contexto.servicios),
+          rest_(transporte, contexto.servicios, {contexto.autorizacion.AUTO_TOKENPSW}),
           pref_(documento.pref),
           numero_(documento.numero),
           num_(documento.num),
           url_(contexto.autorizacion.AUTO_URL),
-          host_(contexto.fdm.ajustes().host_factura1),
-          instalacion_(contexto.fdm.diraplicacion()) {}
+          host_(contexto.servicios.ajustes.host_factura1),
+          instalacion_(contexto.servicios.instalacion()) {}
 
     // The invoice's result; the attachment is left to adjuntar(), once its code is stored.
     Resultado ejecutar(const DocumentoFactura1& documento) {
@@ -78,11 +78,11 @@ public:
     }
 
     void adjuntar(const std::string& cufe) {
-        if (fdm_.configuracion("FACTURACION", "FACTURAS",
+        if (servicios_.configuracion.valor("FACTURACION", "FACTURAS",
                                "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != "SI") {
             return;
         }
-        const std::optional<std::string> nombre = fdm_.ui().open_pdf_dialog();
+        const std::optional<std::string> nombre = servicios_.ui.open_pdf_dialog();
         if (!nombre || nombre->empty()) {
             return;
         }
@@ -190,7 +190,7 @@ private:
     }
 
     ContextoCanal& c_;
-    Tfdm& fdm_;
+    Servicios& servicios_;
     IntercambioRest rest_;
     const std::string pref_;
     const std::string numero_;

@@ -44,12 +44,12 @@ ResultadoAdjunto enviar_representacion(ContextoCanal& contexto, const Componente
 
 }  // namespace
 
-std::string adjuntos_debidos(Tfdm& fdm, long archivos_notas) {
+std::string adjuntos_debidos(Servicios& servicios, long archivos_notas) {
     std::string marcas;
-    if (clave_activada(fdm, kGenerarRepresentacion)) {
+    if (clave_activada(servicios, kGenerarRepresentacion)) {
         marcas += kAdjuntoRepresentacion;
     }
-    if (archivos_notas > 0 && notas_activadas(fdm)) {
+    if (archivos_notas > 0 && notas_activadas(servicios)) {
         marcas.append(static_cast<std::size_t>(archivos_notas), kAdjuntoNota);
     }
     return marcas;
@@ -63,7 +63,8 @@ std::vector<std::string> enviar_adjuntos(ContextoCanal& contexto, const Componen
     if (marcas.empty()) {
         return enviados;
     }
-    const std::string url = contexto.fdm.configuracion("FACTURACION", "FACTURAS", kUrlAdjuntos);
+    const std::string url =
+        contexto.servicios.configuracion.valor("FACTURACION", "FACTURAS", kUrlAdjuntos);
     const bool representacion = marca_hecha(marcas.front()) == marca_hecha(kAdjuntoRepresentacion);
     if (!representacion) {
         enviar_notas(contexto, componente, datos, url, PasadaNotas::primera, seguimiento, 0,

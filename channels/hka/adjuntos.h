@@ -31,7 +31,7 @@ struct DatosAdjuntos {
 // The attachments an accepted invoice will owe, as its journal entry keeps them (the marks of
 // Seguimiento::adjuntos): the graphic representation when "GENERAR REPRESENTACION GRAFICA
 // PERSONALIZADA" is on, then one mark per note file when both note keys are on.
-std::string adjuntos_debidos(Tfdm& fdm, long archivos_notas);
+std::string adjuntos_debidos(Servicios& servicios, long archivos_notas);
 
 // Sends the attachments the invoice still owes through the component's EnviarArchivo, once its
 // CUFE is stored, in their order: the graphic representation (drawn first) and then the note

@@ -4,9 +4,9 @@
 
 namespace fe::hka {
 
-std::string bandera_adjuntos(Tfdm& fdm, long archivos_notas) {
-    const bool notas = notas_activadas(fdm) && archivos_notas > 0;
-    if (clave_activada(fdm, kGenerarRepresentacion)) {
+std::string bandera_adjuntos(Servicios& servicios, long archivos_notas) {
+    const bool notas = notas_activadas(servicios) && archivos_notas > 0;
+    if (clave_activada(servicios, kGenerarRepresentacion)) {
         return "11";
     }
     return notas ? "1" : "0";

@@ -11,7 +11,7 @@ namespace fe::hka {
 // What the invoice tells the component about the attachments that will follow it: "11" when the
 // custom graphic representation is configured, "1" when only the note files will be sent (both
 // note keys "SI" and at least one note file), "0" otherwise.
-std::string bandera_adjuntos(Tfdm& fdm, long archivos_notas);
+std::string bandera_adjuntos(Servicios& servicios, long archivos_notas);
 
 // The 16 texts of EnviarCustom, in order (the final integer 1 is the call's).
 std::vector<std::string> argumentos_EnviarCustom(const std::string& url_servicio,

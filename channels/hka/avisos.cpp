@@ -29,11 +29,11 @@ std::string oculto_hka(const ContextoCanal& contexto, std::string texto) {
 }
 
 void error_hka(ContextoCanal& contexto, const std::string& texto) {
-    contexto.fdm.escribe_error(ocultar(contexto, texto));
+    contexto.servicios.avisos.error_envio(ocultar(contexto, texto));
 }
 
 void mensaje_hka(ContextoCanal& contexto, const std::string& texto) {
-    contexto.fdm.mensaje_FE(ocultar(contexto, texto));
+    contexto.servicios.avisos.aviso(ocultar(contexto, texto));
 }
 
 }  // namespace fe::hka

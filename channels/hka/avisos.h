@@ -6,7 +6,7 @@
 
 namespace fe::hka {
 
-// The channel's lines in the run's error log (escribe_error) and its messages (mensaje_FE), with
+// The channel's lines in the run's error log (error_envio) and its messages (aviso), with
 // the company user and password of the invoice's authorization hidden: the component may echo
 // them in the answers these lines quote.
 void error_hka(ContextoCanal& contexto, const std::string& texto);

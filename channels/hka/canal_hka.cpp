@@ -70,7 +70,7 @@ CanalHka::CanalHka() : CanalHka(carpeta_programa() / "envio-fe-hka") {}
 CanalHka::CanalHka(fs::path auxiliar) : auxiliar_(std::move(auxiliar)) {}
 
 ComponenteHka CanalHka::componente(const ContextoCanal& contexto) {
-    const Ajustes& a = contexto.fdm.ajustes();
+    const Ajustes& a = contexto.servicios.ajustes;
     libreria_ = a.libreria_hka;
     return ComponenteHka(
         auxiliar_, a.libreria_hka,
@@ -91,28 +91,28 @@ std::vector<std::string> CanalHka::nuevas_caidas() {
 }
 
 Resultado CanalHka::enviar(ContextoCanal& contexto) {
-    Tfdm& fdm = contexto.fdm;
-    fdm.ui().set_top_caption("Enviando factura " + contexto.fila.pref_pre +
+    Servicios& servicios = contexto.servicios;
+    servicios.ui.set_top_caption("Enviando factura " + contexto.fila.pref_pre +
                              contexto.fila.fact_numero + "...");
     const PiezasHka piezas = leer_piezas(contexto);
     const std::string url =
-        fdm.configuracion("FACTURACION", "FACTURAS", "URL WEBSERVICE FACTURA ELECTRONICA");
+        servicios.configuracion.valor("FACTURACION", "FACTURAS", "URL WEBSERVICE FACTURA ELECTRONICA");
     const long archivos_notas = contar_archivos_notas(contexto);
-    const std::string bandera = bandera_adjuntos(fdm, archivos_notas);
+    const std::string bandera = bandera_adjuntos(servicios, archivos_notas);
     const EncabezadoHka e = leer_encabezado(contexto);
     const std::string factura = e.PREF + e.NUM;
     const std::string error =
         "Error enviando la Factura electr\xF3nica " + e.PREF + e.NUMERO + ": ";
     Resultado r;
 
-    const std::string& usuario = contexto.campos.usuario_actual;
+    const std::string& usuario = contexto.sesion.usuario_actual;
     if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
         r.desenlace = NoEnviable{oculto_hka(contexto, error + *causa)};
         return r;
     }
 
     const ComponenteHka componente = this->componente(contexto);
-    if (fdm.ajustes().libreria_hka.empty()) {
+    if (servicios.ajustes.libreria_hka.empty()) {
         r.desenlace = SinRespuesta{oculto_hka(
             contexto, error + componente.describir(
                                   ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
@@ -160,7 +160,7 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
         Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + ".txt"},
                      ArchivoRestante{ArchivoRestante::Raiz::programa, en_carpeta + "_QR.txt"}},
                     linea.campo10,
-                    adjuntos_debidos(fdm, archivos_notas)},
+                    adjuntos_debidos(servicios, archivos_notas)},
         std::nullopt};
     r.despues = continuar([this, &contexto, componente, carpeta, e,
                            datos = DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO,
@@ -186,7 +186,7 @@ void CanalHka::completar(ContextoCanal& contexto, AdjuntosDebidos& debidos) {
     const EncabezadoHka e = leer_encabezado(contexto);
     const std::string error =
         "Error enviando los adjuntos pendientes de la factura " + e.PREF + e.NUMERO + ": ";
-    const std::string& usuario = contexto.campos.usuario_actual;
+    const std::string& usuario = contexto.sesion.usuario_actual;
     if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
         error_hka(contexto, error + *causa);
         return;

@@ -13,7 +13,7 @@ namespace fe::hka {
 // The HKA channel: hands the invoice's text pieces to the provider's library (LibreriaHKA),
 // called through the helper envio-fe-hka, reads the result file the component leaves in the
 // per-user folder under the program's folder, and once the run stored the CUFE sends the
-// attachments. Its messages go to the run's error log (escribe_error), the company user and
+// attachments. Its messages go to the run's error log (error_envio), the company user and
 // password hidden. An
 // invoice whose component fails, crashes or hangs gets an error line and stays pending; the run
 // goes on. The attachments an accepted invoice owes are kept in its journal entry until they

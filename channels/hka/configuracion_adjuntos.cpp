@@ -2,12 +2,12 @@
 
 namespace fe::hka {
 
-bool clave_activada(Tfdm& fdm, const char* propiedad) {
-    return fdm.configuracion("FACTURACION", "FACTURAS", propiedad) == "SI";
+bool clave_activada(Servicios& servicios, const char* propiedad) {
+    return servicios.configuracion.valor("FACTURACION", "FACTURAS", propiedad) == "SI";
 }
 
-bool notas_activadas(Tfdm& fdm) {
-    return clave_activada(fdm, kAnexarPdf) && clave_activada(fdm, kEnviarNotas);
+bool notas_activadas(Servicios& servicios) {
+    return clave_activada(servicios, kAnexarPdf) && clave_activada(servicios, kEnviarNotas);
 }
 
 }  // namespace fe::hka

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/dm.h"
+#include "services/servicios.h"
 
 namespace fe::hka {
 
@@ -15,10 +15,10 @@ inline constexpr const char* kGuardarRepresentacion =
 inline constexpr const char* kUrlAdjuntos = "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA";
 
 // A switch is on only when its value is exactly "SI".
-bool clave_activada(Tfdm& fdm, const char* propiedad);
+bool clave_activada(Servicios& servicios, const char* propiedad);
 
 // Both note keys are on: the note files are sent. The second key is read only when the first
 // is on.
-bool notas_activadas(Tfdm& fdm);
+bool notas_activadas(Servicios& servicios);
 
 }  // namespace fe::hka

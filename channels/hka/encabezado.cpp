@@ -8,17 +8,17 @@
 namespace fe::hka {
 
 EncabezadoHka leer_encabezado(ContextoCanal& contexto) {
-    db::ResultSet CImpfactura;
+    db::ResultSet lineas;
     // Only the invoice-level columns are read, and they repeat on every row.
-    CImpfactura.abrir(contexto.fdm.Norvia,
-                      "SELECT FIRST 1 PREF, NUMERO, VENDEDOR, NIT FROM impr_factura(?, ?)",
-                      {db::texto(contexto.fila.fact_id),
-                       db::texto(contexto.fila.fact_trm != Monto::desde_entero(1) ? "S" : "N")});
+    lineas.abrir(contexto.servicios.conexiones.compania,
+                 "SELECT FIRST 1 PREF, NUMERO, VENDEDOR, NIT FROM impr_factura(?, ?)",
+                 {db::texto(contexto.fila.fact_id),
+                  db::texto(contexto.fila.fact_trm != Monto::desde_entero(1) ? "S" : "N")});
     EncabezadoHka e;
-    e.PREF = CImpfactura.campo("PREF").texto();
-    e.NUMERO = CImpfactura.campo("NUMERO").texto();
-    e.VENDEDOR = CImpfactura.campo("VENDEDOR").texto();
-    e.NIT = CImpfactura.campo("NIT").texto();
+    e.PREF = lineas.campo("PREF").texto();
+    e.NUMERO = lineas.campo("NUMERO").texto();
+    e.VENDEDOR = lineas.campo("VENDEDOR").texto();
+    e.NIT = lineas.campo("NIT").texto();
 
     const std::optional<long long> numero = a_entero(e.NUMERO);
     if (!numero) {
@@ -26,10 +26,10 @@ EncabezadoHka leer_encabezado(ContextoCanal& contexto) {
     }
     e.NUM = texto_entero(*numero);
 
-    contexto.CBorrar.abrir(contexto.fdm.Norvia,
-                           "SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?",
-                           {db::texto(e.NIT)});
-    e.email = contexto.CBorrar.campo(0).texto();
+    contexto.consulta.abrir(contexto.servicios.conexiones.compania,
+                            "SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?",
+                            {db::texto(e.NIT)});
+    e.email = contexto.consulta.campo(0).texto();
     return e;
 }
 

@@ -17,7 +17,7 @@ struct EncabezadoHka {
 };
 
 // The first impr_factura row of the invoice (flag "S" when the exchange rate is not 1) and the
-// customer's row, through CBorrar. A NUMERO that is not a whole number ends the run.
+// customer's row, through the scratch query. A NUMERO that is not a whole number ends the run.
 EncabezadoHka leer_encabezado(ContextoCanal& contexto);
 
 }  // namespace fe::hka

@@ -14,6 +14,7 @@
 #include "report/texto_qr.h"
 #include "services/archivos.h"
 #include "services/db/resultset.h"
+#include "services/numero_a_letras.h"
 #include "services/rutas.h"
 
 namespace fe::hka {
@@ -44,18 +45,21 @@ report::DatosQr datos_qr(const Factura& f, const std::string& nit_compania,
 }
 
 // FACT_REPGRA of the invoice: the PDF, or emptied with nullopt.
-void guardar_repgra(Tfdm& fdm, const std::string& fact_id, const std::optional<db::Bytes>& pdf) {
-    db::escribir_blob(fdm.Norvia, "FACTURAS", "FACT_ID", db::texto(fact_id), "FACT_REPGRA", pdf);
+void guardar_repgra(Servicios& servicios, const std::string& fact_id,
+                    const std::optional<db::Bytes>& pdf) {
+    db::escribir_blob(servicios.conexiones.compania, "FACTURAS", "FACT_ID", db::texto(fact_id),
+                      "FACT_REPGRA", pdf);
 }
 
 }  // namespace
 
 std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const DatosAdjuntos& d) {
-    Tfdm& fdm = contexto.fdm;
-    guardar_repgra(fdm, d.fact_id, std::nullopt);
+    Servicios& servicios = contexto.servicios;
+    guardar_repgra(servicios, d.fact_id, std::nullopt);
 
     const std::optional<report::Formato> formato =
-        report::leer_formato(fdm.Norvia, prefijo_formato(fdm.Norvia, d.fact_trm, d.PREF));
+        report::leer_formato(servicios.conexiones.compania,
+                             prefijo_formato(servicios.conexiones.compania, d.fact_trm, d.PREF));
     if (!formato) {
         return std::nullopt;
     }
@@ -72,18 +76,19 @@ std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const D
         return std::nullopt;
     }
 
-    const std::string INSTALL = fdm.diraplicacion();
+    const std::string INSTALL = servicios.instalacion();
     Factura factura(contexto);
-    const report::Leyendas leyendas{d.PREF + d.NUMERO, factura.texto("CUFE"),
-                                    fdm.numero_a_letras(factura.monto("TOTALPAGAR")),
-                                    report::texto_qr(datos_qr(factura, contexto.campos.nit_compania,
-                                                              fdm.ajustes().url_consulta_qr))};
+    const report::Leyendas leyendas{
+        d.PREF + d.NUMERO, factura.texto("CUFE"),
+        numero_a_letras(servicios.configuracion, factura.monto("TOTALPAGAR")),
+        report::texto_qr(
+            datos_qr(factura, contexto.sesion.nit_compania, servicios.ajustes.url_consulta_qr))};
     const report::ContenidoFactura contenido =
-        report::leer_contenido(*formato, factura.CImpfactura, fdm.ajustes().regional);
+        report::leer_contenido(*formato, factura.lineas, servicios.ajustes.regional);
     try {
         report::dibujar_representacion(*formato, contenido, leyendas,
                                        resolver_ruta(INSTALL + "\\" + d.campo10 + ".PDF"),
-                                       fdm.ui());
+                                       servicios.ui);
     } catch (const std::runtime_error& e) {
         // The invoice is sent and its CUFE stored: only its graphic representation is missing.
         error_hka(contexto, error + e.what());
@@ -91,9 +96,9 @@ std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const D
     }
 
     const fs::path fv = resolver_ruta(INSTALL + "\\FV" + d.PREF + d.NUM + ".PDF");
-    if (clave_activada(fdm, kGuardarRepresentacion)) {
+    if (clave_activada(servicios, kGuardarRepresentacion)) {
         const std::string pdf = leer_archivo(fv);
-        guardar_repgra(fdm, d.fact_id,
+        guardar_repgra(servicios, d.fact_id,
                        db::Bytes{std::vector<unsigned char>(pdf.begin(), pdf.end())});
     }
     std::error_code ec;

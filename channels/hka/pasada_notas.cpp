@@ -33,9 +33,9 @@ bool enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, cons
                   const std::string& url_adjuntos, PasadaNotas pasada,
                   AdjuntosDebidos& seguimiento, std::size_t primera_marca,
                   std::vector<std::string>& enviados) {
-    Tfdm& fdm = contexto.fdm;
+    Servicios& servicios = contexto.servicios;
     db::ResultSet CNotasdoc;
-    CNotasdoc.abrir(fdm.Norvia,
+    CNotasdoc.abrir(servicios.conexiones.compania,
                     "SELECT * FROM NOTAS_DOCUMENTO WHERE TIDO_COD = 31 AND NODO_IDDOC = ?",
                     {db::texto(d.fact_id)});
     const std::size_t filas = CNotasdoc.cantidad();

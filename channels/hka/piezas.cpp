@@ -3,21 +3,19 @@
 namespace fe::hka {
 
 PiezasHka leer_piezas(ContextoCanal& contexto) {
-    db::ResultSet CFactelec;
-    CFactelec.abrir(
-        contexto.fdm.Norvia, "SELECT * FROM cadena_factelectronica22(?, ?, ?)",
+    db::ResultSet filas;
+    filas.abrir(
+        contexto.servicios.conexiones.compania, "SELECT * FROM cadena_factelectronica22(?, ?, ?)",
         {db::entero(31), db::texto(contexto.fila.pref_pre), db::texto(contexto.fila.fact_numero)});
     PiezasHka p;
-    for (CFactelec.primero(); !CFactelec.fin(); CFactelec.siguiente()) {
-        p.detalle += CFactelec.campo("CADDETALLE").texto();
+    for (filas.primero(); !filas.fin(); filas.siguiente()) {
+        p.detalle += filas.campo("CADDETALLE").texto();
     }
-    if (CFactelec.cantidad() == 0) {
+    if (filas.cantidad() == 0) {
         return p;
     }
-    CFactelec.ultimo();
-    const auto columna = [&CFactelec](const char* nombre) {
-        return CFactelec.campo(nombre).texto();
-    };
+    filas.ultimo();
+    const auto columna = [&filas](const char* nombre) { return filas.campo(nombre).texto(); };
     p.CADCLIENTE = columna("CADCLIENTE");
     p.CADENCABEZA = columna("CADENCABEZA");
     p.CADANTICIPO = columna("CADANTICIPO");

@@ -5,7 +5,7 @@
 namespace fe::plemsi {
 
 Construccion::Construccion(Factura& factura)
-    : ConstruccionDocumento(factura, regional_json(factura.contexto.fdm.ajustes().regional)),
+    : ConstruccionDocumento(factura, regional_json(factura.contexto.servicios.ajustes.regional)),
       datos(leer_datos_factura(factura)) {}
 
 std::string Construccion::cadena(std::string_view columna) const {

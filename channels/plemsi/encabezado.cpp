@@ -7,8 +7,8 @@ void escribir_encabezado(Construccion& c) {
     EscritorLineas& e = c.e;
     e.linea("{");
     e.linea("    \"prefix\": \"", c.cadena("PREF"), "\",");
-    e.linea("    \"date\": \"", c.fecha(c.f.CImpfactura.campo("FECHA")), "\",");
-    e.linea("    \"time\": \"", c.hora(c.f.CImpfactura.campo("HORA")), "\",");
+    e.linea("    \"date\": \"", c.fecha(c.f.lineas.campo("FECHA")), "\",");
+    e.linea("    \"time\": \"", c.hora(c.f.lineas.campo("HORA")), "\",");
     e.linea("    \"number\": ", c.f.num, ",");
     // The purchase order as one member of the object.
     if (!c.datos.orden_compra.empty()) {

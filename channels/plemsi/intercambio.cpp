@@ -10,7 +10,7 @@ namespace fe::plemsi {
 Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
                        const DocumentoPlemsi& documento) {
     const Autorizacion& a = contexto.autorizacion;
-    IntercambioRest rest(transporte, contexto.fdm, {a.AUTO_TOKENEMP});
+    IntercambioRest rest(transporte, contexto.servicios, {a.AUTO_TOKENEMP});
     const std::string etiqueta = documento.pref + documento.numero;
 
     const Respuesta respuesta =

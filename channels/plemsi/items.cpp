@@ -88,7 +88,7 @@ void escribir_item(Construccion& c, int linea) {
 
 void escribir_items(Construccion& c) {
     EscritorLineas& e = c.e;
-    db::ResultSet& filas = c.f.CImpfactura;
+    db::ResultSet& filas = c.f.lineas;
     e.linea("      \"items\": [");
     int linea = 1;
     for (filas.primero(); !filas.fin(); ++linea) {

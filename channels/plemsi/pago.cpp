@@ -15,10 +15,9 @@ void escribir_pago(Construccion& c) {
         e.linea("    \"payment_method_id\": \"1\",");
     }
     e.linea("    \"payment_form_id\": \"", c.datos.contado == "S" ? "1" : "2", "\",");
-    e.linea("    \"payment_due_date\": \"", c.fecha(c.f.CImpfactura.campo("VENCE")), "\",");
+    e.linea("    \"payment_due_date\": \"", c.fecha(c.f.lineas.campo("VENCE")), "\",");
     // An integer column: a null counts as 0, so the member always holds a number.
-    e.linea("    \"duration_measure\": ", texto_entero(c.f.CImpfactura.campo("DIASVENCE").entero()),
-            "");
+    e.linea("    \"duration_measure\": ", texto_entero(c.f.lineas.campo("DIASVENCE").entero()), "");
     e.linea("      },");
 }
 

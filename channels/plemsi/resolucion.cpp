@@ -14,7 +14,7 @@ std::string texto_resolucion(Construccion& c) {
         return {};
     }
     std::string texto = r.campo("TEXTO").texto();
-    if (c.f.contexto.fdm.configuracion(
+    if (c.f.contexto.servicios.configuracion.valor(
             "FACTURACION", "FACTURAS",
             "INCLUIR VIGENCIA EN MESES EN DATO DE IMPRESION NUMERO AUTORIZACION") == "SI") {
         texto += " vigencia " + r.campo("MESES").texto() + " meses";

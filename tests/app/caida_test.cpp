@@ -19,6 +19,7 @@
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
@@ -66,27 +67,28 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
     const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string());
     prueba::UiGrabadora ui;
     Reloj reloj;
-    Tfdm fdm(ui, Ajustes{}, reloj);
-    CamposVentana campos;
+    prueba::ServiciosPrueba servicios(ui, Ajustes{}, reloj);
+    DatosSesion sesion;
     BucleEsperas esperas;
-    TransporteHttp http(esperas, con_tiempo(ajustes_http(fdm.ajustes())));
+    TransporteHttp http(esperas, con_tiempo(ajustes_http(servicios.ajustes)));
     CanalesPrograma canales(http);
-    prueba::TemporizadorNulo Timer1;
-    Envio envio(fdm, campos, ui, Timer1, canales.canales());
-    prueba::abrir_compania(fdm, dir.ruta());
-    prueba::identidad_compania(campos);
+    prueba::TemporizadorNulo repeticion;
+    Envio envio(servicios, sesion, ui, repeticion, canales.canales());
+    prueba::abrir_compania(servicios, dir.ruta());
+    prueba::identidad_compania(sesion);
 
     const PuertoMudo mudo;
     const std::string direccion = "https://127.0.0.1:" + std::to_string(mudo.puerto());
-    fdm.Norvia.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = 'FE'",
-                        {db::texto(direccion + "/")});
+    servicios.conexiones.compania.ejecutar(
+        "UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = 'FE'",
+        {db::texto(direccion + "/")});
     // The range holds FE101 to FE105 only.
-    fdm.Norvia.ejecutar(
+    servicios.conexiones.compania.ejecutar(
         "UPDATE FACTURAS SET FACT_FECHA = DATE '2001-01-01' WHERE PREF_PRE <> 'FE'");
     const Fecha hoy = reloj.ahora().fecha;
 
     const auto inicio = Reloj_::now();
-    envio.SpeedButton3Click(DatosEnvio{Fecha{hoy.anio - 1, 1, 1}, hoy, "CAJERO"});
+    envio.ejecutar(DatosEnvio{Fecha{hoy.anio - 1, 1, 1}, hoy, "CAJERO"});
     const auto tardo = Reloj_::now() - inicio;
 
     // Three sign-ins waited their second each; the other two invoices cost nothing.

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     fe::prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string());
 
     fe::Aplicacion programa(fe::Argumentos{}, fe::Canales{});
-    fe::Tfremesa& ventana = programa.fremesa();
+    fe::VentanaEnvio& ventana = programa.ventana();
     ventana.show();
     ventana.activateWindow();
     if (!QTest::qWaitForWindowExposed(&ventana)) {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "run/diario.h"
-#include "tests/app/instalacion_prueba.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 
 namespace fe {
 namespace {

@@ -6,10 +6,11 @@
 #include <filesystem>
 
 #include "services/db/error.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/app/vista_grabadora.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -63,9 +64,9 @@ protected:
     prueba::UiGrabadora ui;
     prueba::VistaGrabadora vista{ui};
     RelojFijo reloj;
-    Tfdm fdm{ui, Ajustes{}, reloj};
-    CamposVentana campos;
-    Ingreso ingreso{fdm, campos, ui, vista};
+    prueba::ServiciosPrueba servicios{ui, Ajustes{}, reloj};
+    DatosSesion sesion;
+    Ingreso ingreso{servicios, sesion, ui, vista};
 };
 
 TEST(RutasIngreso, AppendTheFoldersWhateverSeparatorTheServerEntryUses) {
@@ -80,39 +81,41 @@ TEST_F(IngresoTest, ConnectsBothDatabasesAndReadsTheCompanyItsSettingsAndBranche
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (7, 'Norte');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (3, 'Café Sur');");
 
-    ingreso.CiaExit(datos());
+    ingreso.ingresar(datos());
 
     EXPECT_EQ(ui.eventos,
               (std::vector<std::string>{"progress:Conectando a la base de datos 001 ...",
                                         "repaint:", "fechas:2024-3-5",
                                         "hide_progress:", "preparar:", "agencias:3"}));
-    EXPECT_TRUE(fdm.ConGeneral.conectada());
-    EXPECT_TRUE(fdm.Norvia.conectada());
-    EXPECT_EQ(fdm.ConGeneral.parametro("database"), (dir.ruta() / "datos/general.fdb").string());
-    EXPECT_EQ(fdm.Norvia.parametro("DATABASE"), (dir.ruta() / "datos/001/norvia.fdb").string());
-    EXPECT_EQ(fdm.Norvia.parametro("user_name"), "SYSDBA");
+    EXPECT_TRUE(servicios.conexiones.general.conectada());
+    EXPECT_TRUE(servicios.conexiones.compania.conectada());
+    EXPECT_EQ(servicios.conexiones.general.parametro("database"),
+              (dir.ruta() / "datos/general.fdb").string());
+    EXPECT_EQ(servicios.conexiones.compania.parametro("DATABASE"),
+              (dir.ruta() / "datos/001/norvia.fdb").string());
+    EXPECT_EQ(servicios.conexiones.compania.parametro("user_name"), "SYSDBA");
 
-    EXPECT_EQ(campos.nombre_compania,
+    EXPECT_EQ(sesion.nombre_compania,
               "Compa\xF1\xED"
               "a Uno");
-    EXPECT_EQ(campos.nit_compania, "NIT-001");
-    EXPECT_EQ(campos.direccion_compania, "Dir 001");
-    EXPECT_EQ(campos.telefonos_compania, "Tel 001");
-    EXPECT_EQ(campos.dv_compania, "DV001");
-    EXPECT_EQ(campos.responsabilidades_rut, "O-13;O-15");
-    EXPECT_EQ(campos.matricula_mercantil, "MM-001");
+    EXPECT_EQ(sesion.nit_compania, "NIT-001");
+    EXPECT_EQ(sesion.direccion_compania, "Dir 001");
+    EXPECT_EQ(sesion.telefonos_compania, "Tel 001");
+    EXPECT_EQ(sesion.dv_compania, "DV001");
+    EXPECT_EQ(sesion.responsabilidades_rut, "O-13;O-15");
+    EXPECT_EQ(sesion.matricula_mercantil, "MM-001");
     EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas", "Norte", "Caf\xE9 Sur"}));
-    EXPECT_EQ(campos.agencia, "0");
+    EXPECT_EQ(sesion.agencia, "0");
 }
 
 TEST_F(IngresoTest, AnEmptyCompanyUserOrPasswordDoesNothingAtAll) {
     for (int vacio = 0; vacio < 3; ++vacio) {
         DatosIngreso d = datos();
         (vacio == 0 ? d.compania : vacio == 1 ? d.usuario : d.clave).clear();
-        ingreso.CiaExit(d);
+        ingreso.ingresar(d);
         EXPECT_TRUE(ui.eventos.empty()) << "empty field " << vacio;
-        EXPECT_FALSE(fdm.ConGeneral.conectada());
-        EXPECT_FALSE(fdm.Norvia.conectada());
+        EXPECT_FALSE(servicios.conexiones.general.conectada());
+        EXPECT_FALSE(servicios.conexiones.compania.conectada());
     }
 }
 
@@ -125,55 +128,56 @@ TEST_F(IngresoTest, ASecondSignInReadsTheOtherCompanysRowAndBranchesAfresh) {
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (21, 'Puerto');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (22, 'Sierra');");
 
-    ingreso.CiaExit(datos("001"));
-    ingreso.CiaExit(datos("002"));
+    ingreso.ingresar(datos("001"));
+    ingreso.ingresar(datos("002"));
 
-    EXPECT_EQ(campos.nombre_compania, "Dos");
-    EXPECT_EQ(campos.nit_compania, "NIT-002");
-    EXPECT_EQ(campos.direccion_compania, "Dir 002");
-    EXPECT_EQ(campos.telefonos_compania, "Tel 002");
-    EXPECT_EQ(campos.dv_compania, "DV002");
-    EXPECT_EQ(campos.matricula_mercantil, "MM-002");
+    EXPECT_EQ(sesion.nombre_compania, "Dos");
+    EXPECT_EQ(sesion.nit_compania, "NIT-002");
+    EXPECT_EQ(sesion.direccion_compania, "Dir 002");
+    EXPECT_EQ(sesion.telefonos_compania, "Tel 002");
+    EXPECT_EQ(sesion.dv_compania, "DV002");
+    EXPECT_EQ(sesion.matricula_mercantil, "MM-002");
     EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas", "Puerto", "Sierra"}));
-    EXPECT_EQ(fdm.Norvia.parametro("Database"), ruta_compania(dir.ruta(), "002").string());
-    ingreso.CboAgenciaChange("Sierra");
-    EXPECT_EQ(campos.agencia, "22");
-    ingreso.CboAgenciaChange("Centro");
-    EXPECT_EQ(campos.agencia, "0");
+    EXPECT_EQ(servicios.conexiones.compania.parametro("Database"),
+              ruta_compania(dir.ruta(), "002").string());
+    ingreso.elegir_agencia("Sierra");
+    EXPECT_EQ(sesion.agencia, "22");
+    ingreso.elegir_agencia("Centro");
+    EXPECT_EQ(sesion.agencia, "0");
 }
 
 TEST_F(IngresoTest, AnUnknownCompanyStopsTheSignInWithNoConnectionLeftOpen) {
     preparar_compania(dir.ruta(), "001", "Uno", "");
-    ingreso.CiaExit(datos("001"));
+    ingreso.ingresar(datos("001"));
     ASSERT_TRUE(vista.envio_habilitado);
-    ASSERT_TRUE(fdm.Norvia.conectada());
+    ASSERT_TRUE(servicios.conexiones.compania.conectada());
 
     // "01" is not "001": the code is compared exactly, as the fixed-width column holds it.
     for (const char* codigo : {"009", "01"}) {
         ui.eventos.clear();
         try {
-            ingreso.CiaExit(datos(codigo));
+            ingreso.ingresar(datos(codigo));
             FAIL() << "signed in to " << codigo;
         } catch (const ErrorIngreso& e) {
             EXPECT_NE(std::string(e.what()).find(std::string(" ") + codigo + " "),
                       std::string::npos)
                 << e.what();
         }
-        EXPECT_FALSE(fdm.ConGeneral.conectada());
-        EXPECT_FALSE(fdm.Norvia.conectada());
+        EXPECT_FALSE(servicios.conexiones.general.conectada());
+        EXPECT_FALSE(servicios.conexiones.compania.conectada());
         EXPECT_FALSE(vista.envio_habilitado);
         EXPECT_TRUE(ui.progreso_visible);
         EXPECT_EQ(ui.progreso, std::string("Conectando a la base de datos ") + codigo + " ...");
-        EXPECT_EQ(campos.nombre_compania, "Uno");
+        EXPECT_EQ(sesion.nombre_compania, "Uno");
     }
 }
 
 TEST_F(IngresoTest, AMissingCompanyDatabaseEndsTheSignInWithTheProgressPanelShowing) {
     ejecutar_isql(ruta_general(dir.ruta()),
                   "INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES ('002', 'Sin base');");
-    EXPECT_THROW(ingreso.CiaExit(datos("002")), db::Error);
-    EXPECT_TRUE(fdm.ConGeneral.conectada());
-    EXPECT_FALSE(fdm.Norvia.conectada());
+    EXPECT_THROW(ingreso.ingresar(datos("002")), db::Error);
+    EXPECT_TRUE(servicios.conexiones.general.conectada());
+    EXPECT_FALSE(servicios.conexiones.compania.conectada());
     EXPECT_TRUE(ui.progreso_visible);
     EXPECT_EQ(ui.progreso, "Conectando a la base de datos 002 ...");
     // SpeedButton3 keeps its state: neither enabled nor disabled.
@@ -184,9 +188,9 @@ TEST_F(IngresoTest, AMissingCompanyDatabaseEndsTheSignInWithTheProgressPanelShow
 TEST_F(IngresoTest, AMissingGeneralDatabaseEndsTheSignInBeforeTheCompanyDatabase) {
     DatosIngreso d = datos();
     d.servidor = (dir.ruta() / "no-existe").string();
-    EXPECT_THROW(ingreso.CiaExit(d), db::Error);
-    EXPECT_FALSE(fdm.ConGeneral.conectada());
-    EXPECT_FALSE(fdm.Norvia.conectada());
+    EXPECT_THROW(ingreso.ingresar(d), db::Error);
+    EXPECT_FALSE(servicios.conexiones.general.conectada());
+    EXPECT_FALSE(servicios.conexiones.compania.conectada());
     EXPECT_TRUE(ui.progreso_visible);
 }
 
@@ -195,36 +199,36 @@ TEST_F(IngresoTest, AMissingSettingShowsTheConfigurationErrorAndTheSignInGoesOn)
     ejecutar_isql(ruta_compania(dir.ruta()),
                   "DELETE FROM CONFIGURACION WHERE CONF_PROPIEDAD = 'MATRICULA MERCANTIL "
                   "COMPANIA';");
-    campos.matricula_mercantil = "anterior";
+    sesion.matricula_mercantil = "anterior";
 
-    ingreso.CiaExit(datos());
+    ingreso.ingresar(datos());
 
     EXPECT_EQ(ui.errores,
               (std::vector<std::string>{"No se encontr\xF3 la configuraci\xF3n MATRICULA MERCANTIL "
                                         "COMPANIA"}));
-    EXPECT_EQ(campos.matricula_mercantil, "");
-    EXPECT_EQ(campos.dv_compania, "DV001");
+    EXPECT_EQ(sesion.matricula_mercantil, "");
+    EXPECT_EQ(sesion.dv_compania, "DV001");
     EXPECT_EQ(vista.agencias, (std::vector<std::string>{"Todas"}));
 }
 
 TEST_F(IngresoTest, TheChosenBranchGivesItsIdAndAnyOtherTextGivesZero) {
-    EXPECT_NO_THROW(ingreso.CboAgenciaChange("Centro"));  // before any sign-in
-    EXPECT_EQ(campos.agencia, "0");
+    EXPECT_NO_THROW(ingreso.elegir_agencia("Centro"));  // before any sign-in
+    EXPECT_EQ(sesion.agencia, "0");
 
     preparar_compania(dir.ruta(), "001", "Uno",
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (5, 'Centro');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (9, 'Norte');\n"
                       "INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (6, 'Centro');");
-    ingreso.CiaExit(datos());
+    ingreso.ingresar(datos());
 
     const std::pair<const char*, const char*> casos[] = {
         {"Norte", "9"}, {"Centro", "5"},  // two branches of one name: the first row's id
         {"Todas", "0"}, {"centro", "0"}, {"Norte ", "0"}, {"", "0"},
     };
     for (const auto& [texto, id] : casos) {
-        campos.agencia = "x";
-        ingreso.CboAgenciaChange(texto);
-        EXPECT_EQ(campos.agencia, id) << texto;
+        sesion.agencia = "x";
+        ingreso.elegir_agencia(texto);
+        EXPECT_EQ(sesion.agencia, id) << texto;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 
 namespace fe {
@@ -54,8 +55,7 @@ protected:
     // A statement on the company database through a connection of its own, as the ERP would.
     void base(const std::string& sql) {
         db::Conexion otra;
-        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        otra.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra, dir.ruta());
         otra.ejecutar(sql);
     }
 
@@ -67,8 +67,8 @@ protected:
         Argumentos argumentos;
         argumentos.posicionales = std::move(posicionales);
         app = std::make_unique<Aplicacion>(argumentos, canales.canales(), reloj, errores);
-        app->fremesa().show();
-        return QTest::qWaitForWindowActive(&app->fremesa());
+        app->ventana().show();
+        return QTest::qWaitForWindowActive(&app->ventana());
     }
 
     std::vector<std::string> desatendido() const {
@@ -78,10 +78,10 @@ protected:
     // One tick of the repetition timer; the invoices that its run handed to a channel.
     std::set<std::string> tic() {
         canales.entregas.clear();
-        auto* Timer1 = app->fremesa().findChild<QTimer*>(QStringLiteral("Timer1"));
-        EXPECT_NE(Timer1, nullptr);
-        if (Timer1 != nullptr) {
-            QMetaObject::invokeMethod(Timer1, "timeout");
+        auto* repeticion = app->ventana().findChild<QTimer*>(QStringLiteral("Timer1"));
+        EXPECT_NE(repeticion, nullptr);
+        if (repeticion != nullptr) {
+            QMetaObject::invokeMethod(repeticion, "timeout");
         }
         return entregadas();
     }
@@ -96,8 +96,8 @@ protected:
 
     // Both pickers, "yyyy-MM-dd..yyyy-MM-dd".
     std::string fechas() {
-        auto* ini = app->fremesa().findChild<QDateEdit*>(QStringLiteral("EFecIni"));
-        auto* fin = app->fremesa().findChild<QDateEdit*>(QStringLiteral("EFecfin"));
+        auto* ini = app->ventana().findChild<QDateEdit*>(QStringLiteral("EFecIni"));
+        auto* fin = app->ventana().findChild<QDateEdit*>(QStringLiteral("EFecfin"));
         return (ini->date().toString(Qt::ISODate) + ".." + fin->date().toString(Qt::ISODate))
             .toStdString();
     }
@@ -145,7 +145,7 @@ TEST_F(MedianocheTest, UnattendedTheFirstRunAfterMidnightTakesTheNewDayAndTheLas
         base("UPDATE FACTURAS SET FACT_FECHA = DATE '2026-12-18' WHERE FACT_ID = 4");
         EXPECT_TRUE(tic().count("FE104") == 1);
         base("UPDATE FACTURAS SET FACT_FECHA = DATE '2001-01-01' WHERE FACT_ID = 4");
-        EXPECT_FALSE(app->fremesa().hubo_error()) << errores.str();
+        EXPECT_FALSE(app->ventana().hubo_error()) << errores.str();
         app.reset();
     }
 }
@@ -164,15 +164,15 @@ TEST_F(MedianocheTest, InTheWindowUntouchedPickersFollowTheCalendarAndTouchedOne
     registrar();
     reloj.momento = en(2026, 12, 16, 23, 59, 0);
     ASSERT_TRUE(abrir());
-    auto* Tusua = app->fremesa().findChild<QLineEdit*>(QStringLiteral("Tusua"));
-    auto* TClave = app->fremesa().findChild<QLineEdit*>(QStringLiteral("TClave"));
-    auto* Cia = app->fremesa().findChild<QLineEdit*>(QStringLiteral("Cia"));
+    auto* Tusua = app->ventana().findChild<QLineEdit*>(QStringLiteral("Tusua"));
+    auto* TClave = app->ventana().findChild<QLineEdit*>(QStringLiteral("TClave"));
+    auto* Cia = app->ventana().findChild<QLineEdit*>(QStringLiteral("Cia"));
     Tusua->setText("SYSDBA");
     TClave->setText("clave-prueba");
     Cia->setText("001");
     Cia->setFocus();
     QTest::keyClick(Cia, Qt::Key_Return);
-    QTRY_VERIFY(app->fdm().Norvia.conectada());
+    QTRY_VERIFY(app->servicios().conexiones.compania.conectada());
     EXPECT_EQ(fechas(), "2026-12-16..2026-12-16");
 
     // F2 at 23:59:25.
@@ -194,7 +194,7 @@ TEST_F(MedianocheTest, InTheWindowUntouchedPickersFollowTheCalendarAndTouchedOne
     EXPECT_EQ(fechas(), "2026-12-17..2026-12-17");
 
     // A date picked by hand holds, the other picker too, across the next midnight.
-    auto* EFecIni = app->fremesa().findChild<QDateEdit*>(QStringLiteral("EFecIni"));
+    auto* EFecIni = app->ventana().findChild<QDateEdit*>(QStringLiteral("EFecIni"));
     EFecIni->setFocus();
     EFecIni->setDate(QDate(2026, 12, 16));
     reloj.momento = en(2026, 12, 18, 0, 0, 25);
@@ -209,7 +209,7 @@ TEST_F(MedianocheTest, InTheWindowUntouchedPickersFollowTheCalendarAndTouchedOne
     reloj.momento = en(2026, 12, 19, 0, 0, 5);
     EXPECT_EQ(tic(), (std::set<std::string>{"FE104"}));
     EXPECT_EQ(fechas(), "2026-12-18..2026-12-19");
-    EXPECT_FALSE(app->fremesa().hubo_error()) << errores.str();
+    EXPECT_FALSE(app->ventana().hubo_error()) << errores.str();
 }
 
 }  // namespace

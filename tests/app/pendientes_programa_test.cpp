@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "tests/app/instalacion_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 
 namespace fe {
 namespace {

@@ -12,6 +12,7 @@
 #include "tests/http/simulador_prueba.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/procesos.h"
 
 namespace fe {
@@ -151,8 +152,7 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
         // Detached again before the program attaches: the embedded engine keeps the file to one
         // process at a time.
         db::Conexion base;
-        base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        base.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(base, dir.ruta());
         base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
                       {db::texto(proveedor.url("/")), db::texto("FE")});
     }
@@ -164,8 +164,7 @@ TEST_F(ProgramaTest, SendsTodaysFactura1InvoicesAndStoresTheProvidersCufe) {
     EXPECT_EQ(r.salida,
               "Env\u00edo terminado: 2 enviadas, 3 rechazadas, 1 omitidas, 4 pendientes\n");
     db::Conexion norvia;
-    norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-    norvia.parametro("User_Name", "SYSDBA");
+    prueba::compania_como_sysdba(norvia, dir.ruta());
     db::ResultSet facturas;
     facturas.abrir(norvia,
                    "SELECT FACT_ID, FACT_CUFE FROM FACTURAS WHERE FACT_ID IN (1, 2, 30, 40, 50)");

@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "app/aplicacion.h"
-#include "tests/app/instalacion_prueba.h"
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 #include "tests/support/registro_prueba.h"
 
 namespace fe {
@@ -212,10 +212,10 @@ TEST(ServicioSystemdTimer, EveryTickPingsTheWatchdog) {
             unsetenv("WATCHDOG_USEC");
         }
     } limpieza;
-    auto* Timer1 = app->fremesa().findChild<QTimer*>(QStringLiteral("Timer1"));
-    ASSERT_NE(Timer1, nullptr);
-    QMetaObject::invokeMethod(Timer1, "timeout");
-    QMetaObject::invokeMethod(Timer1, "timeout");
+    auto* repeticion = app->ventana().findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(repeticion, nullptr);
+    QMetaObject::invokeMethod(repeticion, "timeout");
+    QMetaObject::invokeMethod(repeticion, "timeout");
 
     const std::vector<std::string> dichos = avisos.recibidos();
     EXPECT_EQ(contar(dichos, "WATCHDOG=1"), 2) << ::testing::PrintToString(dichos);

@@ -8,8 +8,8 @@
 #include <regex>
 #include <thread>
 
-#include "tests/app/instalacion_prueba.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 
 namespace fe {
 namespace {

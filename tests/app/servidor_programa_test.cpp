@@ -14,8 +14,8 @@
 #include "run/diario.h"
 #include "run/guardar.h"
 #include "services/db/transaccion.h"
-#include "tests/app/instalacion_prueba.h"
 #include "tests/app/servidor_firebird.h"
+#include "tests/support/instalacion_prueba.h"
 
 namespace fe {
 namespace {

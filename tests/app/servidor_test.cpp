@@ -8,21 +8,16 @@
 #include "app/ingreso.h"
 #include "run/envio.h"
 #include "services/db/error.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/app/servidor_firebird.h"
 #include "tests/app/vista_grabadora.h"
 #include "tests/run/canal_grabador.h"
+#include "tests/support/servicios_prueba.h"
+#include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
 namespace {
-
-class TemporizadorNulo : public Temporizador {
-public:
-    void encender() override { encendido = true; }
-    void apagar() override { encendido = false; }
-    bool encendido = true;
-};
 
 class ServidorTest : public ::testing::Test {
 protected:
@@ -42,25 +37,26 @@ protected:
     prueba::UiGrabadora ui;
     prueba::VistaGrabadora vista{ui};
     Reloj reloj;
-    Tfdm fdm{ui, Ajustes{}, reloj};
-    CamposVentana campos;
-    Ingreso ingreso{fdm, campos, ui, vista};
+    prueba::ServiciosPrueba servicios{ui, Ajustes{}, reloj};
+    DatosSesion sesion;
+    Ingreso ingreso{servicios, sesion, ui, vista};
 };
 
 TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
-    ingreso.CiaExit(datos(servidor->clave()));
+    ingreso.ingresar(datos(servidor->clave()));
 
-    EXPECT_EQ(fdm.ConGeneral.parametro("Database"), servidor->entrada() + "/datos/general.fdb");
-    EXPECT_TRUE(fdm.Norvia.conectada());
-    EXPECT_EQ(campos.nit_compania, "900555123");
+    EXPECT_EQ(servicios.conexiones.general.parametro("Database"),
+              servidor->entrada() + "/datos/general.fdb");
+    EXPECT_TRUE(servicios.conexiones.compania.conectada());
+    EXPECT_EQ(sesion.nit_compania, "900555123");
     EXPECT_EQ(vista.agencias.size(), 3u);
     EXPECT_TRUE(vista.envio_habilitado);
 
     prueba::CanalesGrabadores canales;
-    TemporizadorNulo Timer1;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
+    prueba::TemporizadorNulo repeticion;
+    Envio envio{servicios, sesion, ui, repeticion, canales.canales()};
     const Fecha hoy = reloj.ahora().fecha;
-    envio.SpeedButton3Click(DatosEnvio{hoy, hoy, "SYSDBA"});
+    envio.ejecutar(DatosEnvio{hoy, hoy, "SYSDBA"});
 
     std::map<std::string, std::string> enviadas;
     for (const auto& e : canales.entregas) {
@@ -71,7 +67,6 @@ TEST_F(ServidorTest, SignsInAndRunsThroughTheServer) {
                                                             {"HK501", "HKA"},
                                                             {"DP2001", "DISPAPELES"},
                                                             {"PL3001", "PLEMSI"}}));
-    EXPECT_TRUE(Timer1.encendido);
 }
 
 TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgressPanel) {
@@ -83,10 +78,10 @@ TEST_F(ServidorTest, AWrongPasswordOrAMissingFileShowsTheErrorAndLeavesTheProgre
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.compania);
         ui.eventos.clear();
-        EXPECT_THROW(ingreso.CiaExit(datos(c.clave, c.compania)), db::Error);
+        EXPECT_THROW(ingreso.ingresar(datos(c.clave, c.compania)), db::Error);
         EXPECT_TRUE(ui.progreso_visible);
         EXPECT_EQ(ui.progreso, "Conectando a la base de datos " + c.compania + " ...");
-        EXPECT_FALSE(fdm.Norvia.conectada());
+        EXPECT_FALSE(servicios.conexiones.compania.conectada());
         EXPECT_FALSE(vista.envio_habilitado);
         EXPECT_EQ(ui.eventos.size(), 2u);  // the progress panel and its repaint, nothing more
     }

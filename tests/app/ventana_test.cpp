@@ -23,6 +23,7 @@
 #include "tests/run/canal_grabador.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
 
 namespace fe {
@@ -51,7 +52,7 @@ protected:
         return QTest::qWaitForWindowActive(&ventana());
     }
 
-    Tfremesa& ventana() { return app->fremesa(); }
+    VentanaEnvio& ventana() { return app->ventana(); }
 
     template <class T>
     T* control(const char* nombre) {
@@ -140,11 +141,11 @@ TEST_F(VentanaTest, ShowsTheFormWithItsControlsTextsAndTimer) {
     EXPECT_EQ(Servidor->itemText(0).toStdString(), dir.ruta().string());
     EXPECT_EQ(Servidor->itemText(1), "srv2:/otra");
     EXPECT_EQ(Servidor->currentIndex(), 0);
-    EXPECT_EQ(ventana().campos().agencia, "0");
+    EXPECT_EQ(ventana().sesion().agencia, "0");
 
-    auto* Timer1 = control<QTimer>("Timer1");
-    EXPECT_TRUE(Timer1->isActive());
-    EXPECT_EQ(Timer1->interval(), 60000);
+    auto* repeticion = control<QTimer>("Timer1");
+    EXPECT_TRUE(repeticion->isActive());
+    EXPECT_EQ(repeticion->interval(), 60000);
     EXPECT_TRUE(errores.str().empty()) << errores.str();
 }
 
@@ -181,7 +182,7 @@ TEST_F(VentanaTest, TabAndEnterMoveTheFocusInTheFormsOrder) {
     }
     // Without user, password and company, leaving Cia signs in to nothing.
     QApplication::processEvents();
-    EXPECT_FALSE(app->fdm().ConGeneral.conectada());
+    EXPECT_FALSE(app->servicios().conexiones.general.conectada());
 }
 
 TEST_F(VentanaTest, F2AndEscActOnlyWithoutShiftCtrlOrAlt) {
@@ -198,7 +199,7 @@ TEST_F(VentanaTest, F2AndEscActOnlyWithoutShiftCtrlOrAlt) {
         control<QWidget>("Tusua")->setFocus();
         tecla(Qt::Key_F2, m);
         EXPECT_EQ(control<QTimer>("Timer1")->isActive(), !actua);
-        EXPECT_EQ(app->fdm().modo_envio, actua);
+        EXPECT_EQ(app->servicios().avisos.en_envio(), actua);
         EXPECT_EQ(errores.str().find("envio-fe: error: ") == 0, actua) << errores.str();
 
         tecla(Qt::Key_Escape, m);
@@ -220,9 +221,9 @@ TEST_F(VentanaTest, EnterInCiaMovesToEFecIniAndSignsIn) {
     auto* SpeedButton3 = control<QToolButton>("SpeedButton3");
     QTRY_VERIFY(SpeedButton3->isEnabled());
     EXPECT_EQ(foco(), "EFecIni");
-    EXPECT_TRUE(app->fdm().Norvia.conectada());
-    EXPECT_EQ(ventana().campos().nombre_compania, "Comercializadora Andina del Caf\xE9 S.A.S.");
-    EXPECT_EQ(ventana().campos().nit_compania, "900555123");
+    EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
+    EXPECT_EQ(ventana().sesion().nombre_compania, "Comercializadora Andina del Caf\xE9 S.A.S.");
+    EXPECT_EQ(ventana().sesion().nit_compania, "900555123");
     auto* CboAgencia = control<QComboBox>("CboAgencia");
     ASSERT_EQ(CboAgencia->count(), 3);
     EXPECT_EQ(CboAgencia->itemText(0), "Todas");
@@ -236,7 +237,7 @@ TEST_F(VentanaTest, EnterInCiaMovesToEFecIniAndSignsIn) {
     // Choosing a branch sets agencia to its id.
     CboAgencia->setFocus();
     tecla(Qt::Key_Down);
-    EXPECT_EQ(ventana().campos().agencia, "1");
+    EXPECT_EQ(ventana().sesion().agencia, "1");
     EXPECT_TRUE(errores.str().empty()) << errores.str();
 }
 
@@ -245,16 +246,42 @@ TEST_F(VentanaTest, ATimerTickBeforeAnySignInFailsAndLeavesTheTimerOff) {
     std::error_code ec;
     const auto antes = std::filesystem::file_size(log, ec);
     ASSERT_TRUE(abrir());
-    auto* Timer1 = control<QTimer>("Timer1");
-    Timer1->setInterval(10);
+    auto* repeticion = control<QTimer>("Timer1");
+    repeticion->setInterval(10);
 
-    QTRY_VERIFY(!Timer1->isActive());
+    QTRY_VERIFY(!repeticion->isActive());
 
-    EXPECT_TRUE(app->fdm().modo_envio);
+    EXPECT_TRUE(app->servicios().avisos.en_envio());
     EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
     EXPECT_TRUE(canales.entregas.empty());
     // Without a display, the run's error box is also kept in the run's error log.
     EXPECT_GT(std::filesystem::file_size(log), ec ? 0 : antes);
+}
+
+// What the repeat timer does for the user: after a run started with F2 it ticks again and each
+// tick sends what is still pending.
+TEST_F(VentanaTest, AfterARunTheTimerRepeatsIt) {
+    ASSERT_TRUE(abrir());
+    control<QLineEdit>("Tusua")->setText("SYSDBA");
+    control<QLineEdit>("TClave")->setText("clave-prueba");
+    control<QLineEdit>("Cia")->setText("001");
+    control<QWidget>("Cia")->setFocus();
+    tecla(Qt::Key_Return);
+    QTRY_VERIFY(control<QToolButton>("SpeedButton3")->isEnabled());
+
+    tecla(Qt::Key_F2);
+    const std::size_t primera = canales.entregas.size();
+    ASSERT_GT(primera, 0u);  // the fixture's invoices of today
+    auto* repeticion = control<QTimer>("Timer1");
+    EXPECT_TRUE(repeticion->isActive());
+
+    // The recording channels store no code: the invoices stay pending and the next runs, started
+    // by the timer alone, send them again.
+    repeticion->setInterval(10);
+    QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= 3 * primera, 10000);
+    EXPECT_TRUE(repeticion->isActive());
+    EXPECT_FALSE(ventana().hubo_error());
+    EXPECT_TRUE(errores.str().empty()) << errores.str();
 }
 
 TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
@@ -265,8 +292,8 @@ TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
     EXPECT_EQ(Servidor->currentText().toStdString(), dir.ruta().string());
     EXPECT_EQ(control<QLineEdit>("Tusua")->text(), "SYSDBA");
     EXPECT_EQ(control<QLineEdit>("Cia")->text(), "001");
-    EXPECT_EQ(ventana().campos().agencia, "2");
-    EXPECT_EQ(ventana().campos().usuario_actual, "SYSDBA");
+    EXPECT_EQ(ventana().sesion().agencia, "2");
+    EXPECT_EQ(ventana().sesion().usuario_actual, "SYSDBA");
     EXPECT_TRUE(control<QToolButton>("SpeedButton3")->isEnabled());
     // The fixture's pending invoices of today and yesterday (DiasPendientes 1), each to the
     // channel its authorization names.
@@ -306,8 +333,8 @@ TEST_F(VentanaTest, WithTheFifthParameterEmptyTheOthersAreIgnored) {
     EXPECT_TRUE(control<QLineEdit>("Tusua")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>("Cia")->text().isEmpty());
     EXPECT_FALSE(control<QToolButton>("SpeedButton3")->isEnabled());
-    EXPECT_FALSE(app->fdm().ConGeneral.conectada());
-    EXPECT_FALSE(app->fdm().modo_envio);
+    EXPECT_FALSE(app->servicios().conexiones.general.conectada());
+    EXPECT_FALSE(app->servicios().avisos.en_envio());
     EXPECT_TRUE(canales.entregas.empty());
 }
 
@@ -316,7 +343,7 @@ TEST_F(VentanaTest, AnUnattendedSignInThatFailsStartsNoRun) {
 
     EXPECT_NE(errores.str().find("009"), std::string::npos) << errores.str();
     EXPECT_TRUE(ventana().hubo_error());
-    EXPECT_FALSE(app->fdm().modo_envio);
+    EXPECT_FALSE(app->servicios().avisos.en_envio());
     EXPECT_TRUE(canales.entregas.empty());
     EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
     EXPECT_TRUE(control<QWidget>("Panel5")->isVisible());
@@ -333,12 +360,11 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
         // The database drops the program's connections (a server restart would), and the
         // channel's next query finds it out.
         db::Conexion otra;
-        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        otra.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra, dir.ruta());
         otra.ejecutar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
         otra.desconectar();
         db::ResultSet r;
-        r.abrir(c.fdm.Norvia, "SELECT 1 FROM RDB$DATABASE");
+        r.abrir(c.servicios.conexiones.compania, "SELECT 1 FROM RDB$DATABASE");
     };
     ASSERT_TRUE(abrir(argumentos_desatendidos("001", "1")));
 
@@ -346,16 +372,16 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
     EXPECT_TRUE(ventana().hubo_error());
     EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
     EXPECT_EQ(llamadas, 1);
-    auto* Timer1 = control<QTimer>("Timer1");
-    EXPECT_TRUE(Timer1->isActive());
+    auto* repeticion = control<QTimer>("Timer1");
+    EXPECT_TRUE(repeticion->isActive());
 
-    Timer1->setInterval(10);
+    repeticion->setInterval(10);
     const std::size_t antes = canales.entregas.size();
     // The next run reaches every invoice of the day again, FE101 and FE102 included.
     QTRY_VERIFY_WITH_TIMEOUT(canales.entregas.size() >= antes + 9, 10000);
     EXPECT_GE(llamadas, 3);
-    EXPECT_TRUE(app->fdm().Norvia.conectada());
-    EXPECT_TRUE(Timer1->isActive());
+    EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
+    EXPECT_TRUE(repeticion->isActive());
 }
 
 // F2 starts a run; during it the user closes the window with Esc, or turns to another window.
@@ -423,8 +449,8 @@ TEST_F(VentanaTest, NothingStartsInsideARunAndACloseWaitsForItsEnd) {
     EXPECT_EQ(canales.factura1.mayor_dentro, 1);
     EXPECT_EQ(canales.entregas.size(), 9u);  // the run went on to its end
     EXPECT_FALSE(ventana().isVisible());     // then the window closed
-    EXPECT_TRUE(app->fdm().Norvia.conectada());
-    EXPECT_EQ(ventana().campos().nit_compania, "900555123");
+    EXPECT_TRUE(app->servicios().conexiones.compania.conectada());
+    EXPECT_EQ(ventana().sesion().nit_compania, "900555123");
     QApplication::processEvents();
     EXPECT_TRUE(errores.str().empty()) << errores.str();
 }

@@ -15,6 +15,7 @@
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -24,26 +25,26 @@ class ComunPrueba : public ::testing::Test {
 protected:
     ComunPrueba() {
         prueba::crear_bases(dir_.ruta());
-        prueba::abrir_compania(fdm_, dir_.ruta());
+        prueba::abrir_compania(servicios_, dir_.ruta());
     }
 
     ContextoCanal contexto(const std::string& fact_id) {
         fila_ = FilaSeleccion{fact_id, "", "", Monto::desde_entero(1)};
-        return ContextoCanal{fila_, autorizacion_, campos_, fdm_, CBorrar_};
+        return ContextoCanal{fila_, autorizacion_, sesion_, servicios_, consulta_};
     }
 
     // Where the store step writes that invoice's code.
     DestinoCodigo destino(const std::string& fact_id) {
         fila_ = FilaSeleccion{fact_id, "", "", Monto::desde_entero(1)};
-        return DestinoCodigo{fdm_, fila_};
+        return DestinoCodigo{servicios_, fila_};
     }
 
     void configurar(const std::string& propiedad, const std::string& valor) {
-        fdm_.Norvia.ejecutar(
+        servicios_.conexiones.compania.ejecutar(
             "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'FACTURACION' AND "
             "CONF_CATEGORIA = 'FACTURAS' AND CONF_PROPIEDAD = ?",
             {db::texto(valor), db::texto(propiedad)});
-        fdm_.cargue_configuracion();
+        servicios_.configuracion.cargar();
     }
 
     prueba::CarpetaTemporal dir_{"fe-comun"};
@@ -51,16 +52,16 @@ protected:
     prueba::RegistroPrueba registro_{dir_ / "registro.ini", dir_.ruta().string()};
     prueba::UiGrabadora ui_;
     Reloj reloj_;
-    Tfdm fdm_{ui_, Ajustes{}, reloj_};
-    CamposVentana campos_;
+    prueba::ServiciosPrueba servicios_{ui_, Ajustes{}, reloj_};
+    DatosSesion sesion_;
     FilaSeleccion fila_;
     Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
+    db::ResultSet consulta_;
 };
 
 std::vector<std::string> descripciones(Factura& f) {
     std::vector<std::string> r;
-    for (f.CImpfactura.primero(); !f.CImpfactura.fin(); f.CImpfactura.siguiente()) {
+    for (f.lineas.primero(); !f.lineas.fin(); f.lineas.siguiente()) {
         r.push_back(win1252_a_utf8(f.texto("ARTIDES")));
     }
     return r;
@@ -123,7 +124,7 @@ TEST_P(Guardar, SetsTheCufeAndOnlyTheColumnsAskedFor) {
     const DestinoCodigo c = destino("42");
     guardar_codigo(c, k.codigo);
     db::ResultSet r;
-    r.abrir(fdm_.Norvia,
+    r.abrir(servicios_.conexiones.compania,
             "SELECT FACT_CUFE, FACT_FECHADIAN, FACT_IMPLICA, FACT_ESTADO FROM FACTURAS "
             "WHERE FACT_ID = 42");
     EXPECT_EQ(r.campo(0).texto(), k.codigo.cufe);
@@ -189,13 +190,15 @@ TEST_F(ComunPrueba, ACodeTheRowCannotKeepIsRefusedWithItsCause) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        fdm_.Norvia.ejecutar("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 42", {});
+        servicios_.conexiones.compania.ejecutar(
+            "UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 42", {});
         const DestinoCodigo c = destino("42");
         db::ResultSet r;
         if (caso.causa == nullptr) {
             EXPECT_FALSE(causa_codigo_no_valido(caso.codigo));
             guardar_codigo(c, caso.codigo);
-            r.abrir(fdm_.Norvia, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 42");
+            r.abrir(servicios_.conexiones.compania,
+                    "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 42");
             EXPECT_EQ(r.campo(0).texto(), caso.codigo.cufe);
             continue;
         }
@@ -205,7 +208,8 @@ TEST_F(ComunPrueba, ACodeTheRowCannotKeepIsRefusedWithItsCause) {
         } catch (const CodigoNoValido& e) {
             EXPECT_EQ(std::string(e.what()).rfind(caso.causa, 0), 0u) << e.what();
         }
-        r.abrir(fdm_.Norvia, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 42");
+        r.abrir(servicios_.conexiones.compania,
+                "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 42");
         EXPECT_TRUE(r.campo(0).es_nulo());
     }
 }
@@ -232,10 +236,12 @@ TEST_F(ComunPrueba, TheRate0BaseJoinsByEachRule) {
     EXPECT_EQ(exenta(ReglaSumaex::cero_no_marcado_excluido), Monto::desde_entero(40000));
 
     // Without a code-0 row only the rule that asks for the exclusion mark still adds SUMAEX.
-    fdm_.Norvia.ejecutar("UPDATE TARIFA_IVA SET TAIV_EXCLUIDO = 'X' WHERE TAIV_COD = 0");
+    servicios_.conexiones.compania.ejecutar(
+        "UPDATE TARIFA_IVA SET TAIV_EXCLUIDO = 'X' WHERE TAIV_COD = 0");
     EXPECT_EQ(exenta(ReglaSumaex::codigo_cero_no_excluido), Monto::desde_entero(10000));
     EXPECT_EQ(exenta(ReglaSumaex::cero_no_marcado_excluido), Monto::desde_entero(40000));
-    fdm_.Norvia.ejecutar("UPDATE TARIFA_IVA SET TAIV_EXCLUIDO = 'S' WHERE TAIV_COD = 0");
+    servicios_.conexiones.compania.ejecutar(
+        "UPDATE TARIFA_IVA SET TAIV_EXCLUIDO = 'S' WHERE TAIV_COD = 0");
     EXPECT_EQ(exenta(ReglaSumaex::cero_no_marcado_excluido), Monto::desde_entero(10000));
 }
 

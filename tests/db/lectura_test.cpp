@@ -8,6 +8,7 @@
 #include "services/db/error.h"
 #include "tests/db/base_tipos.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/compania_prueba.h"
 
 namespace fe::prueba {
 namespace {
@@ -339,8 +340,7 @@ TEST(ImprFactura, ColumnsInOrderAndValues) {
     CarpetaTemporal dir("fe-db-impr");
     crear_bases(dir.ruta());
     db::Conexion db;
-    db.parametro("Database", ruta_compania(dir.ruta()).string());
-    db.parametro("User_Name", "SYSDBA");
+    compania_como_sysdba(db, dir.ruta());
     db.conectar();
 
     struct Tipo {

@@ -7,43 +7,34 @@
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
 #include "tests/dispapeles/canal_prueba.h"
-#include "tests/support/bases_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 #include "tests/support/procesos.h"
 
 namespace fe::dispapeles::prueba {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(Programa, TheUnattendedRunSendsEveryPendingDispapelesInvoiceAndStoresCufeAndDate) {
-    fe::prueba::CarpetaTemporal dir("fe-programa-dp");
-    fe::prueba::crear_bases(dir.ruta());
-    fs::create_directories(dir / "erp" / "Facturacion");
-    const fe::prueba::RegistroPrueba registro(
-        dir / "registro.ini", (dir / "erp").string(),
-        {{"HostDispapeles", kHost},
-         {"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
-    ProveedorPrueba proveedor(dir / "sim", opciones_proveedor());
-
-    db::Conexion base;
-    base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());
-    base.parametro("User_Name", "SYSDBA");
-    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
-                  {db::texto(proveedor.url(kRuta)), db::texto("DP")});
+    fe::prueba::InstalacionPrograma instalacion(
+        "programa-dp", fe::prueba::InstalacionPrograma::Simulador::ninguno);
+    instalacion.ajustes(std::string("HostDispapeles=") + kHost + "\n");
+    ProveedorPrueba proveedor(instalacion.carpeta() / "sim", opciones_proveedor());
+    instalacion.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                         {db::texto(proveedor.url(kRuta)), db::texto("DP")});
     // The unattended run selects today's invoices: the other two DISPAPELES invoices join them,
     // and the other providers' addresses are emptied so that they send nothing.
-    base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE FACT_ID IN (41, 42)");
-    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = '' WHERE PREF_PRE <> ?", {db::texto("DP")});
-    base.desconectar();  // the program opens the file itself
+    instalacion.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE FACT_ID IN (41, 42)");
+    instalacion.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = '' WHERE PREF_PRE <> ?",
+                         {db::texto("DP")});
 
-    const fe::prueba::Resultado r = fe::prueba::ejecutar_programa(
-        FE_ENVIO_FE, {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
-        {{"QT_QPA_PLATFORM", "offscreen"}}, dir.ruta());
+    const fe::prueba::Resultado r = instalacion.ejecutar_programa(
+        instalacion.argumentos(true, "clave-prueba"), {{"QT_QPA_PLATFORM", "offscreen"}});
     // The other channels' invoices of the day have no provider here: they remain pending.
     EXPECT_EQ(r.estado, 3) << r.error;
 
     const auto aceptadas = proveedor.aceptadas();
     ASSERT_EQ(aceptadas.size(), 3u) << r.error;
+    db::Conexion base;
+    instalacion.conectar(base);
     db::ResultSet facturas;
     facturas.abrir(base,
                    "SELECT FACT_ID, FACT_CUFE, FACT_FECHADIAN, CAST(FACT_FECHA AS VARCHAR(10)) "
@@ -57,7 +48,8 @@ TEST(Programa, TheUnattendedRunSendsEveryPendingDispapelesInvoiceAndStoresCufeAn
     }
 
     // Nothing secret on the program's outputs; the log masks both credentials.
-    const std::string log = fe::prueba::leer_archivo(dir / "erp" / "Facturacion" / "LOGREST.TXT");
+    const std::string log =
+        fe::prueba::leer_archivo(instalacion.erp() / "Facturacion" / "LOGREST.TXT");
     for (const std::string& salida : {r.salida, r.error, log}) {
         EXPECT_EQ(salida.find(kClaveCanal), std::string::npos);
         EXPECT_EQ(salida.find(kTokenCanal), std::string::npos);

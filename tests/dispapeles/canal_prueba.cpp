@@ -22,20 +22,21 @@ std::vector<std::string> opciones_proveedor() {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-canal-dp", ajustes_prueba(), opciones_proveedor()}),
       canal_(http_),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{{"DISPAPELES", &canal_}}) {
+      envio_(servicios_, sesion_, ui_, repeticion_, Canales{{"DISPAPELES", &canal_}}) {
     apuntar_a(proveedor_.url(kRuta));
 }
 
 CanalPrueba::EstadoFactura CanalPrueba::estado(int fact_id) {
     db::ResultSet r;
-    r.abrir(fdm_.Norvia, "SELECT FACT_CUFE, FACT_FECHADIAN FROM FACTURAS WHERE FACT_ID = ?",
+    r.abrir(servicios_.conexiones.compania,
+            "SELECT FACT_CUFE, FACT_FECHADIAN FROM FACTURAS WHERE FACT_ID = ?",
             {db::entero(fact_id)});
     return EstadoFactura{r.campo(0).texto(), r.campo(1).texto(), r.campo(1).es_nulo()};
 }
 
 std::string CanalPrueba::bloqueo(int ptvt_id) {
     db::ResultSet r;
-    r.abrir(fdm_.Norvia, "SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = ?",
+    r.abrir(servicios_.conexiones.compania, "SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = ?",
             {db::entero(ptvt_id)});
     return r.campo(0).texto();
 }

@@ -33,9 +33,7 @@ protected:
 
     void apuntar_a(const std::string& url) { apuntar("DP", url); }
     // A send run over the dates of the two invoices (inclusive).
-    void enviar(int desde_id, int hasta_id) {
-        envio_.SpeedButton3Click(datos_envio(desde_id, hasta_id));
-    }
+    void enviar(int desde_id, int hasta_id) { envio_.ejecutar(datos_envio(desde_id, hasta_id)); }
 
     struct EstadoFactura {
         std::string cufe;
@@ -46,7 +44,7 @@ protected:
     // PTVT_BLOQFE of the point of sale.
     std::string bloqueo(int ptvt_id);
 
-    // The texts given through mensaje_FE during the runs, in order.
+    // The texts given through aviso during the runs, in order.
     std::vector<std::string> mensajes() const { return estados(); }
     std::string log_rest() const { return archivo_instalacion("Facturacion/LOGREST.TXT"); }
 

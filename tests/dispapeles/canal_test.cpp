@@ -93,9 +93,9 @@ TEST_F(Canal, TheProviderReceivesTheDocumentAsBuiltInUtf8) {
     const auto peticiones = proveedor_.peticiones();
     ASSERT_EQ(peticiones.size(), 1u);
     const FilaSeleccion fila{"40", "DP", "2001", Monto::desde_entero(1)};
-    db::ResultSet CBorrar;
+    db::ResultSet consulta;
     const Autorizacion autorizacion{kTokenCanal, kClaveCanal, "N", "DISPAPELES", ""};
-    ContextoCanal contexto{fila, autorizacion, campos_, fdm_, CBorrar};
+    ContextoCanal contexto{fila, autorizacion, sesion_, servicios_, consulta};
     EXPECT_EQ(peticiones[0].cuerpo, win1252_a_utf8(construir_documento(contexto).cuerpo));
     EXPECT_NE(peticiones[0].cuerpo.find("\"nombrevendedor\": \"Carlos G\xC3\xB3mez\""),
               std::string::npos);

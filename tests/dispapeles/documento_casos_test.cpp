@@ -40,7 +40,7 @@ TEST_P(Ramas, EscribenLasLineasDeSuTablaYElDocumentoSigueSiendoJson) {
     for (const std::string& f : c.filas) {
         sql(f);
     }
-    fdm_.cargue_configuracion();
+    servicios_.configuracion.cargar();
     const DocumentoDispapeles d = construir(c.fact_id, Monto::desde_entero(c.trm));
     const Lineas lineas = lineas_de(d.cuerpo);
     for (const Lineas& bloque : c.bloques) {

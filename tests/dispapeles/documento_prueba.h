@@ -10,15 +10,9 @@
 #include "channels/canal.h"
 #include "channels/comun/factura.h"
 #include "channels/dispapeles/documento.h"
-#include "services/db/resultset.h"
-#include "services/dm.h"
 #include "services/text/codigo.h"
-#include "tests/support/bases_prueba.h"
-#include "tests/support/carpeta_temporal.h"
-#include "tests/support/compania_prueba.h"
+#include "tests/support/documento_canal_prueba.h"
 #include "tests/support/lineas_documento.h"
-#include "tests/support/registro_prueba.h"
-#include "tests/support/ui_grabadora.h"
 
 namespace fe::dispapeles::prueba {
 
@@ -39,15 +33,12 @@ inline nlohmann::json como_json(const std::string& documento) {
     return nlohmann::json::parse(win1252_a_utf8(documento), nullptr, false);
 }
 
-// A fresh copy of the fixture databases with the DISPAPELES invoices on fixed dates, the data
-// module signed in to company 001, and the fixture's DISPAPELES credentials.
-class DocumentoPrueba : public ::testing::Test {
+// The shared document fixture signed in at once, with the DISPAPELES invoices on fixed dates and
+// the fixture's DISPAPELES credentials.
+class DocumentoPrueba : public fe::prueba::DocumentoCanalPrueba {
 protected:
-    DocumentoPrueba()
-        : registro_(dir_ / "registro.ini", (dir_ / "erp").string()), fdm_(ui_, Ajustes{}, reloj_) {
-        fe::prueba::crear_bases(dir_.ruta());
-        fe::prueba::abrir_compania(fdm_, dir_.ruta());
-        fe::prueba::identidad_compania(campos_);
+    DocumentoPrueba() : DocumentoCanalPrueba("fe-dispapeles") {
+        conectar();
         // Fixed dates, so that the expected documents are literal texts.
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13' "
             "WHERE FACT_ID = 40");
@@ -61,35 +52,26 @@ protected:
     }
 
     // One statement of the test's own text (UTF-8) on the company database, whose texts are
-    // WIN1252.
-    void sql(const std::string& texto) { fdm_.Norvia.ejecutar(utf8_a_win1252(texto)); }
+    // WIN1252 (the company is signed in: this replaces the fixture's isql step).
+    void sql(const std::string& texto) {
+        servicios_.conexiones.compania.ejecutar(utf8_a_win1252(texto));
+    }
     // Changes a configuration value and reloads the cache.
     void configurar(const std::string& categoria, const std::string& propiedad,
                     const std::string& valor) {
-        fdm_.Norvia.ejecutar(
+        servicios_.conexiones.compania.ejecutar(
             "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'FACTURACION' AND "
             "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?",
             {db::texto(valor), db::texto(categoria), db::texto(propiedad)});
-        fdm_.cargue_configuracion();
+        servicios_.configuracion.cargar();
     }
 
     // Builds the document of one invoice as the channel would; fact_trm as the selection gives it.
     DocumentoDispapeles construir(const std::string& fact_id,
                                   Monto fact_trm = Monto::desde_entero(1)) {
-        fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
-        return construir_documento(contexto);
+        ContextoCanal c = contexto(FilaSeleccion{fact_id, "", "", fact_trm});
+        return construir_documento(c);
     }
-
-    fe::prueba::CarpetaTemporal dir_{"fe-dispapeles"};
-    fe::prueba::RegistroPrueba registro_;
-    Reloj reloj_;
-    fe::prueba::UiGrabadora ui_;
-    Tfdm fdm_;
-    CamposVentana campos_;
-    FilaSeleccion fila_;
-    Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
 };
 
 }  // namespace fe::dispapeles::prueba

@@ -42,13 +42,14 @@ std::string miembro_json(const std::string& cuerpo, const std::string& nombre) {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-canal", ajustes_prueba(), opciones_proveedor(), ajustes_transporte}),
       canal_(http_),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{{"FACTURA1", &canal_}}) {
+      envio_(servicios_, sesion_, ui_, repeticion_, Canales{{"FACTURA1", &canal_}}) {
     apuntar("FE", proveedor_.url("/"));
 }
 
 CanalPrueba::EstadoFactura CanalPrueba::estado(int fact_id) {
     db::ResultSet r;
-    r.abrir(fdm_.Norvia, "SELECT FACT_CUFE, FACT_IMPLICA FROM FACTURAS WHERE FACT_ID = ?",
+    r.abrir(servicios_.conexiones.compania,
+            "SELECT FACT_CUFE, FACT_IMPLICA FROM FACTURAS WHERE FACT_ID = ?",
             {db::entero(fact_id)});
     return EstadoFactura{r.campo(0).texto(), r.campo(1).texto()};
 }

@@ -39,9 +39,7 @@ protected:
     CanalPrueba();
 
     // A send run over the dates of the two invoices (inclusive).
-    void enviar(int desde_id, int hasta_id) {
-        envio_.SpeedButton3Click(datos_envio(desde_id, hasta_id));
-    }
+    void enviar(int desde_id, int hasta_id) { envio_.ejecutar(datos_envio(desde_id, hasta_id)); }
     // A run that selects invoice FE 105 alone (it is the only one of its day).
     void enviar_105() { enviar(5, 5); }
 
@@ -51,7 +49,7 @@ protected:
     };
     EstadoFactura estado(int fact_id);
 
-    // The texts given through mensaje_FE during the runs, in order.
+    // The texts given through aviso during the runs, in order.
     std::vector<std::string> mensajes() const { return estados(); }
     std::filesystem::path facturacion() const { return instalacion_ / "Facturacion"; }
     // A file of the "Facturacion" folder; "" when it does not exist.

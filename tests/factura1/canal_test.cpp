@@ -62,7 +62,7 @@ TEST_F(Canal, ARunSendsEveryPendingInvoiceStoresItsCufeAndLogsEachExchangeMasked
     EXPECT_EQ(http_.peticiones(Perfil::formulario), 5);
     EXPECT_EQ(http_.peticiones(Perfil::json), 5);
     EXPECT_GT(http_.nanos_en_peticiones(), 0);
-    EXPECT_GT(fdm_.Norvia.nanos_en_base(), 0);
+    EXPECT_GT(servicios_.conexiones.compania.nanos_en_base(), 0);
 
     const std::string log = archivo("LOGREST.TXT");
     EXPECT_EQ(entradas_log(log), 10);

@@ -9,14 +9,9 @@
 
 #include "channels/canal.h"
 #include "channels/factura1/documento.h"
-#include "services/db/resultset.h"
-#include "services/dm.h"
 #include "services/text/codigo.h"
-#include "tests/support/bases_prueba.h"
-#include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
-#include "tests/support/registro_prueba.h"
-#include "tests/support/ui_grabadora.h"
+#include "tests/support/documento_canal_prueba.h"
 
 namespace fe::factura1::prueba {
 
@@ -64,18 +59,12 @@ inline std::vector<std::string> lineas_de(const std::string& contenido) {
     return r;
 }
 
-// A fresh copy of the fixture databases, an installation folder with its "Facturacion" folder,
-// and the data module signed in to company 001 (connected on the first build, so that a test can
-// change rows with isql before).
-class DocumentoPrueba : public ::testing::Test {
+// The shared document fixture with the moment fixed, the FACTURA1 invoices on fixed dates and a
+// "Facturacion" folder in the installation.
+class DocumentoPrueba : public fe::prueba::DocumentoCanalPrueba {
 protected:
-    DocumentoPrueba()
-        : instalacion_(dir_ / "erp"),
-          registro_(dir_ / "registro.ini", instalacion_.string()),
-          fdm_(ui_, Ajustes{}, reloj_) {
-        fe::prueba::crear_bases(dir_.ruta());
+    DocumentoPrueba() : DocumentoCanalPrueba("fe", std::make_unique<RelojDocumento>()) {
         std::filesystem::create_directories(instalacion_ / "Facturacion");
-        fe::prueba::identidad_compania(campos_);
         // Fixed dates, so that the expected documents are literal texts.
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13', "
             "FACT_FECINI = '2025-02-12', FACT_FECFIN = '2025-03-14' WHERE FACT_ID = 1;"
@@ -83,39 +72,14 @@ protected:
             "WHERE FACT_ID IN (2, 4, 5);");
     }
 
-    // Changes rows of the company database (before the first build).
-    void sql(const std::string& texto) {
-        ASSERT_FALSE(fdm_.Norvia.conectada()) << "rows are changed before connecting";
-        fe::prueba::ejecutar_isql(fe::prueba::ruta_compania(dir_.ruta()), texto);
-    }
-
-    void conectar() {
-        if (!fdm_.Norvia.conectada()) {
-            fe::prueba::abrir_compania(fdm_, dir_.ruta());
-        }
-    }
-
     // Builds the document of one invoice as the channel would.
     DocumentoFactura1 construir(const std::string& fact_id,
                                 Monto fact_trm = Monto::desde_entero(1)) {
-        conectar();
-        fila_ = FilaSeleccion{fact_id, "", "", fact_trm};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
-        return construir_documento(contexto);
+        ContextoCanal c = contexto(FilaSeleccion{fact_id, "", "", fact_trm});
+        return construir_documento(c);
     }
 
     std::filesystem::path carpeta_documentos() const { return instalacion_ / "Facturacion"; }
-
-    fe::prueba::CarpetaTemporal dir_;
-    std::filesystem::path instalacion_;
-    fe::prueba::RegistroPrueba registro_;
-    RelojDocumento reloj_;
-    fe::prueba::UiGrabadora ui_;
-    Tfdm fdm_;
-    CamposVentana campos_;
-    FilaSeleccion fila_;
-    Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
 };
 
 }  // namespace fe::factura1::prueba

@@ -679,9 +679,9 @@ class DocumentoCompleto : public DocumentoPrueba {};
 TEST_F(DocumentoCompleto, FacturaConTodasLasFuncionesEscribeCadaLineaDeLasTablas) {
     sql("UPDATE FACTURAS SET FACT_TRM = 4012.5, FACT_MONEDA = 2 WHERE FACT_ID = 1;");
     conectar();
-    const long antes = fdm_.Norvia.viajes();
+    const long antes = servicios_.conexiones.compania.viajes();
     const DocumentoFactura1 d = construir("1", Monto::desde_diezmilesimas(40125000));
-    const long viajes = fdm_.Norvia.viajes() - antes;
+    const long viajes = servicios_.conexiones.compania.viajes() - antes;
 
     EXPECT_EQ(d.pref, "FE");
     EXPECT_EQ(d.numero, "101");
@@ -702,9 +702,9 @@ TEST_F(DocumentoCompleto, SegundaFacturaTomaLasOtrasRamas) {
         "UPDATE CONFIGURACION SET CONF_VALOR = 'STAND' "
         "WHERE CONF_PROPIEDAD = 'ORDENAR ITEMS POR CODIGO DE ARTICULO';");
     conectar();
-    const long antes = fdm_.Norvia.viajes();
+    const long antes = servicios_.conexiones.compania.viajes();
     const DocumentoFactura1 d = construir("2");
-    const long viajes = fdm_.Norvia.viajes() - antes;
+    const long viajes = servicios_.conexiones.compania.viajes() - antes;
 
     const std::string contenido = fe::prueba::leer_archivo(carpeta_documentos() / "FE102.XML");
     comparar_lineas(contenido, kFactura102);

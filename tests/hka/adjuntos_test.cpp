@@ -27,7 +27,7 @@ class Adjuntos : public CanalHkaPrueba {
 protected:
     Adjuntos() {
         fs::create_directories(instalacion());
-        campos_.nit_compania = "900555123";
+        sesion_.nit_compania = "900555123";
         ejecutar("UPDATE FACTURAS SET FACT_REPGRA = ? WHERE FACT_ID = 30",
                  {db::Bytes{std::vector<unsigned char>(kRepgraViejo.begin(), kRepgraViejo.end())}});
         // What an accepted attachment deletes beside the program.
@@ -55,7 +55,7 @@ protected:
 
     std::string consulta(const std::string& sql) {
         db::ResultSet r;
-        r.abrir(fdm_->Norvia, sql);
+        r.abrir(servicios_->conexiones.compania, sql);
         return r.campo(0).texto();
     }
     std::string email() {
@@ -66,7 +66,8 @@ protected:
     }
     std::optional<std::string> repgra() {
         db::ResultSet r;
-        r.abrir(fdm_->Norvia, "SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = 30");
+        r.abrir(servicios_->conexiones.compania,
+                "SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = 30");
         if (r.campo(0).es_nulo()) {
             return std::nullopt;
         }

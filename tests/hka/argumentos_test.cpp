@@ -31,7 +31,7 @@ class Argumentos : public CanalHkaPrueba {
 protected:
     Filas cadena(const std::string& pref, const std::string& numero) {
         db::ResultSet r;
-        r.abrir(fdm_->Norvia, "SELECT * FROM cadena_factelectronica22(31, ?, ?)",
+        r.abrir(servicios_->conexiones.compania, "SELECT * FROM cadena_factelectronica22(31, ?, ?)",
                 {db::texto(pref), db::texto(numero)});
         Filas f;
         for (r.primero(); !r.fin(); r.siguiente()) {

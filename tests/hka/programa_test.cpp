@@ -14,6 +14,7 @@
 #include "services/db/resultset.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/procesos.h"
 #include "tests/support/registro_prueba.h"
 
@@ -53,8 +54,7 @@ TEST(ProgramaHka, TheUnattendedRunSendsTodaysHkaInvoiceThroughTheLibrary) {
     }
     EXPECT_EQ(aceptada.rfind("HKA\tHK501\t", 0), 0u) << aceptada;
     db::Conexion base;
-    base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-    base.parametro("User_Name", "SYSDBA");
+    prueba::compania_como_sysdba(base, dir.ruta());
     db::ResultSet fila;
     fila.abrir(base,
                "SELECT FACT_CUFE, FACT_IMPLICA, FACT_FECHADIAN FROM FACTURAS WHERE FACT_ID = ?",
@@ -91,8 +91,7 @@ TEST(ProgramaHka, WithTheAttachmentKeysTheInvoiceGoesWithItsRepresentationAndIts
         dir / "registro.ini", (dir / "erp").string(),
         {{"LibreriaHKA", FE_SIMULADOR_HKA}, {"TiempoHKA", "30"}, {"DiasPendientes", "0"}});
     db::Conexion base;
-    base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-    base.parametro("User_Name", "SYSDBA");
+    prueba::compania_como_sysdba(base, dir.ruta());
     for (const char* clave : {"ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA",
                               "ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA ELECTRONICA",
                               "GENERAR REPRESENTACION GRAFICA PERSONALIZADA"}) {
@@ -235,8 +234,7 @@ TEST_P(ParadaHka, EndsWithinTheGraceAndLeavesNoHelper) {
     EXPECT_EQ(errores.find("se cort\xF3 tras esperarla") != std::string::npos, c.cortada)
         << errores;
     db::Conexion base;
-    base.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-    base.parametro("User_Name", "SYSDBA");
+    prueba::compania_como_sysdba(base, dir.ruta());
     db::ResultSet fila;
     fila.abrir(base, "SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 30");
     EXPECT_EQ(fila.campo(0).texto(), "");

@@ -11,6 +11,8 @@
 #include "services/db/resultset.h"
 #include "services/rutas.h"
 #include "tests/support/bases_prueba.h"
+#include "tests/support/compania_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/temporizador_nulo.h"
 
 namespace fe::hka::prueba {
@@ -69,12 +71,9 @@ void CanalHkaPrueba::ajustes(const std::string& libreria, int tiempo, int tiempo
     a.libreria_hka = libreria;
     a.tiempo_hka = tiempo;
     a.tiempo_hka_parada = tiempo_parada;
-    fdm_.reset();
-    fdm_ = std::make_unique<Tfdm>(ui_, a, reloj_);
-    fdm_->Norvia.parametro("Database", fe::prueba::ruta_compania(dir_.ruta()).string());
-    fdm_->Norvia.parametro("User_Name", "SYSDBA");
-    fdm_->Norvia.conectar();
-    fdm_->cargue_configuracion();
+    servicios_.reset();
+    servicios_ = std::make_unique<fe::prueba::ServiciosPrueba>(ui_, a, reloj_);
+    fe::prueba::abrir_compania(*servicios_, dir_.ruta());
 }
 
 void CanalHkaPrueba::control(const std::string& lineas) {
@@ -82,7 +81,7 @@ void CanalHkaPrueba::control(const std::string& lineas) {
 }
 
 void CanalHkaPrueba::ejecutar(const std::string& sql, const db::Parametros& parametros) {
-    fdm_->Norvia.ejecutar(sql, parametros);
+    servicios_->conexiones.compania.ejecutar(sql, parametros);
 }
 
 void CanalHkaPrueba::configurar(const std::string& propiedad, const std::string& valor) {
@@ -90,25 +89,25 @@ void CanalHkaPrueba::configurar(const std::string& propiedad, const std::string&
         "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = ? AND "
         "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?",
         {db::texto(valor), db::texto("FACTURACION"), db::texto("FACTURAS"), db::texto(propiedad)});
-    fdm_->cargue_configuracion();
+    servicios_->configuracion.cargar();
 }
 
 void CanalHkaPrueba::enviar(int desde_id, int hasta_id,
                             const std::function<void(Envio&)>& durante) {
     const auto fecha = [this](int id) {
         db::ResultSet r;
-        r.abrir(fdm_->Norvia, "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?",
-                {db::entero(id)});
+        r.abrir(servicios_->conexiones.compania,
+                "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?", {db::entero(id)});
         return r.campo(0).fecha();
     };
-    fe::prueba::TemporizadorNulo Timer1;
-    Envio envio(*fdm_, campos_, ui_, Timer1, Canales{{"HKA", &canal_}, {"FACTURA1", &otros_}});
+    fe::prueba::TemporizadorNulo repeticion;
+    Envio envio(*servicios_, sesion_, ui_, repeticion, Canales{{"HKA", &canal_}, {"FACTURA1", &otros_}});
     const DatosEnvio datos{fecha(desde_id), fecha(hasta_id), usuario_};
     std::thread beside;
     if (durante) {
         beside = std::thread([&] { durante(envio); });
     }
-    envio.SpeedButton3Click(datos);
+    envio.ejecutar(datos);
     if (beside.joinable()) {
         beside.join();
     }
@@ -118,7 +117,8 @@ void CanalHkaPrueba::copiar_501(int fact_id, const std::string& numero) {
     // Every column as it is but the invoice's id and number.
     for (const std::string tabla : {"FACTURAS", "FACTURAS_DETALLE"}) {
         db::ResultSet filas;
-        filas.abrir(fdm_->Norvia, "SELECT * FROM " + tabla + " WHERE FACT_ID = 30");
+        filas.abrir(servicios_->conexiones.compania,
+                    "SELECT * FROM " + tabla + " WHERE FACT_ID = 30");
         std::string columnas;
         std::string marcas;
         for (const auto& c : filas.columnas()) {
@@ -133,7 +133,7 @@ void CanalHkaPrueba::copiar_501(int fact_id, const std::string& numero) {
                                   : nombre == "FACT_NUMERO" ? db::texto(numero)
                                                             : filas.campo(i).valor());
             }
-            fdm_->Norvia.ejecutar(
+            servicios_->conexiones.compania.ejecutar(
                 "INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + marcas + ")", valores);
         }
     }
@@ -170,7 +170,7 @@ std::vector<std::string> CanalHkaPrueba::mensajes() const {
 
 EstadoFactura CanalHkaPrueba::estado(int fact_id) {
     db::ResultSet r;
-    r.abrir(fdm_->Norvia,
+    r.abrir(servicios_->conexiones.compania,
             "SELECT FACT_CUFE, FACT_FECHADIAN, FACT_IMPLICA, FACT_ESTADO FROM FACTURAS "
             "WHERE FACT_ID = ?",
             {db::entero(fact_id)});

@@ -13,9 +13,10 @@
 
 #include "channels/hka/canal_hka.h"
 #include "run/envio.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::hka::prueba {
@@ -46,7 +47,7 @@ struct EstadoFactura {
     long long estado = 0;
 };
 
-// A fresh copy of the fixture databases, the data module signed in with LibreriaHKA pointing at
+// A fresh copy of the fixture databases, the services signed in with LibreriaHKA pointing at
 // the simulator library, the real send run with the HKA channel (the helper as built) and, for
 // FACTURA1, a CanalAnotador. The simulator records into a folder of the test and reads its
 // control file there.
@@ -60,7 +61,7 @@ protected:
     CanalHkaPrueba();
     ~CanalHkaPrueba() override;
 
-    // Rebuilds the data module with other program settings (LibreriaHKA, TiempoHKA,
+    // Rebuilds the services with other program settings (LibreriaHKA, TiempoHKA,
     // TiempoHKAParada).
     void ajustes(const std::string& libreria, int tiempo, int tiempo_parada = 10);
     // Rewrites the simulator's control file (see tools/hka/simulador/control.h).
@@ -106,8 +107,8 @@ protected:
     std::uintmax_t log_inicial_ = 0;
     fe::prueba::UiGrabadora ui_;
     Reloj reloj_;
-    std::unique_ptr<Tfdm> fdm_;
-    CamposVentana campos_;
+    std::unique_ptr<fe::prueba::ServiciosPrueba> servicios_;
+    DatosSesion sesion_;
     CanalHka canal_{FE_AUXILIAR_HKA};
     CanalAnotador otros_;
 };

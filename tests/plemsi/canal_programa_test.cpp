@@ -7,7 +7,7 @@
 #include "services/db/conexion.h"
 #include "services/db/resultset.h"
 #include "tests/plemsi/canal_prueba.h"
-#include "tests/support/bases_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 #include "tests/support/procesos.h"
 
 namespace fe::plemsi::prueba {
@@ -18,33 +18,25 @@ namespace fs = std::filesystem;
 using fe::prueba::Resultado;
 
 TEST(PlemsiPrograma, TheUnattendedRunSendsThePlemsiInvoicesWithTheBearerToken) {
-    fe::prueba::CarpetaTemporal dir("fe-programa-pl");
-    fe::prueba::crear_bases(dir.ruta());
-    fs::create_directories(dir / "erp" / "Facturacion");
-    const fe::prueba::RegistroPrueba registro(
-        dir / "registro.ini", (dir / "erp").string(),
-        {{"CertificadosCA", (fe::prueba::carpeta_certificados() / "ca.pem").string()}});
-    ProveedorPlemsi proveedor(dir / "sim", opciones_proveedor());
-
-    db::Conexion base;
-    base.parametro("Database", fe::prueba::ruta_compania(dir.ruta()).string());
-    base.parametro("User_Name", "SYSDBA");
-    base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
-                  {db::texto(proveedor.url("/api/ubl2.1/")), db::texto("PL")});
+    fe::prueba::InstalacionPrograma instalacion(
+        "programa-pl", fe::prueba::InstalacionPrograma::Simulador::ninguno);
+    ProveedorPlemsi proveedor(instalacion.carpeta() / "sim", opciones_proveedor());
+    instalacion.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
+                         {db::texto(proveedor.url("/api/ubl2.1/")), db::texto("PL")});
     // The unattended run selects today's invoices: both PLEMSI invoices, and no other.
-    base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE - 10 WHERE PREF_PRE <> ?",
-                  {db::texto("PL")});
-    base.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = ?",
-                  {db::texto("PL")});
-    base.desconectar();  // the program opens the file itself
+    instalacion.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE - 10 WHERE PREF_PRE <> ?",
+                         {db::texto("PL")});
+    instalacion.ejecutar("UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE WHERE PREF_PRE = ?",
+                         {db::texto("PL")});
 
-    const Resultado r = fe::prueba::ejecutar_programa(
-        FE_ENVIO_FE, {"--once", dir.ruta().string(), "SYSDBA", "clave-prueba", "001", "1", "x"},
-        {{"QT_QPA_PLATFORM", "offscreen"}}, dir.ruta());
+    const Resultado r = instalacion.ejecutar_programa(instalacion.argumentos(true, "clave-prueba"),
+                                                      {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(r.estado, 0) << r.error;
 
     const auto aceptadas = proveedor.aceptadas();
     ASSERT_EQ(aceptadas.size(), 2u) << r.error;
+    db::Conexion base;
+    instalacion.conectar(base);
     db::ResultSet facturas;
     facturas.abrir(base,
                    "SELECT PREF_PRE || FACT_NUMERO, FACT_CUFE, FACT_IMPLICA FROM FACTURAS "
@@ -65,14 +57,15 @@ TEST(PlemsiPrograma, TheUnattendedRunSendsThePlemsiInvoicesWithTheBearerToken) {
         EXPECT_EQ(cabecera(p, "Authorization"), std::string("Bearer ") + kToken);
     }
     // Nothing secret on the program's outputs.
-    const std::string log = fe::prueba::leer_archivo(dir / "erp" / "Facturacion" / "LOGREST.TXT");
+    const std::string log =
+        fe::prueba::leer_archivo(instalacion.erp() / "Facturacion" / "LOGREST.TXT");
     EXPECT_NE(log.find("Bearer ****"), std::string::npos) << log;
     for (const std::string& salida : {r.salida, r.error, log}) {
         EXPECT_EQ(salida.find(kToken), std::string::npos) << salida;
     }
     // No message about an invoice: the log holds at most the unattended run's warnings about
     // authorizations running out (the fixture's expire within weeks of its dates).
-    const fs::path log_fe = dir / "erp" / "ERRORESFE.TXT";
+    const fs::path log_fe = instalacion.erp() / "ERRORESFE.TXT";
     const std::string mensajes = fs::exists(log_fe) ? fe::prueba::leer_archivo(log_fe) : "";
     std::istringstream lineas(mensajes);
     for (std::string linea; std::getline(lineas, linea);) {

@@ -22,13 +22,13 @@ std::vector<std::string> opciones_proveedor() {
 CanalPrueba::CanalPrueba()
     : EntornoCanal({"fe-plemsi-canal", ajustes_prueba(), opciones_proveedor()}),
       canal_(http_),
-      envio_(fdm_, campos_, ui_, Timer1_, Canales{{"PLEMSI", &canal_}}) {
+      envio_(servicios_, sesion_, ui_, repeticion_, Canales{{"PLEMSI", &canal_}}) {
     direccion(proveedor_.url("/api/ubl2.1/"));
 }
 
 CanalPrueba::EstadoFactura CanalPrueba::estado(int fact_id) {
     db::ResultSet r;
-    r.abrir(fdm_.Norvia,
+    r.abrir(servicios_.conexiones.compania,
             "SELECT FACT_CUFE, FACT_IMPLICA, FACT_FECHADIAN FROM FACTURAS WHERE FACT_ID = ?",
             {db::entero(fact_id)});
     return EstadoFactura{r.campo(0).texto(), r.campo(1).texto(), r.campo(2).texto()};

@@ -31,9 +31,7 @@ protected:
 
     // A send run over the dates of the two invoices (inclusive). Only the PLEMSI channel exists
     // here: the other invoices of the range are passed over.
-    void enviar(int desde_id, int hasta_id) {
-        envio_.SpeedButton3Click(datos_envio(desde_id, hasta_id));
-    }
+    void enviar(int desde_id, int hasta_id) { envio_.ejecutar(datos_envio(desde_id, hasta_id)); }
     // A run that takes PL 3001 alone (the only PLEMSI invoice of its day).
     void enviar_3001() { enviar(50, 50); }
 
@@ -44,7 +42,7 @@ protected:
     };
     EstadoFactura estado(int fact_id);
 
-    // The texts given through mensaje_FE during the runs, in order (UTF-8).
+    // The texts given through aviso during the runs, in order (UTF-8).
     std::vector<std::string> mensajes() const;
     // The request log (UTF-8); "" when it was not written.
     std::string log_rest() const;

@@ -9,15 +9,9 @@
 
 #include "channels/canal.h"
 #include "channels/plemsi/documento.h"
-#include "services/db/resultset.h"
-#include "services/dm.h"
 #include "services/text/codigo.h"
-#include "tests/support/bases_prueba.h"
-#include "tests/support/carpeta_temporal.h"
-#include "tests/support/compania_prueba.h"
+#include "tests/support/documento_canal_prueba.h"
 #include "tests/support/lineas_documento.h"
-#include "tests/support/registro_prueba.h"
-#include "tests/support/ui_grabadora.h"
 
 namespace fe::plemsi::prueba {
 
@@ -43,49 +37,23 @@ inline void comparar_lineas(const std::string& documento,
     ASSERT_EQ(reales.size(), esperado.size());
 }
 
-// A fresh copy of the fixture databases with the PLEMSI invoices on fixed dates (PL 3001 on
-// 2025-03-14, due 30 days later; PL 3002 on 2025-03-13, due the same day), and the data module
-// signed in to company 001 on the first build, so that a test can change rows with isql before.
-class DocumentoPrueba : public ::testing::Test {
+// The shared document fixture with the PLEMSI invoices on fixed dates (PL 3001 on 2025-03-14, due
+// 30 days later; PL 3002 on 2025-03-13, due the same day).
+class DocumentoPrueba : public fe::prueba::DocumentoCanalPrueba {
 protected:
     explicit DocumentoPrueba(Ajustes ajustes = {})
-        : instalacion_(dir_ / "erp"),
-          registro_(dir_ / "registro.ini", instalacion_.string()),
-          fdm_(ui_, std::move(ajustes), reloj_) {
-        fe::prueba::crear_bases(dir_.ruta());
-        fe::prueba::identidad_compania(campos_);
+        : DocumentoCanalPrueba("fe-plemsi-doc", std::make_unique<Reloj>(), std::move(ajustes)) {
         sql("UPDATE FACTURAS SET FACT_FECHA = '2025-03-14', FACT_VENCE = '2025-04-13' "
             "WHERE FACT_ID = 50;"
             "UPDATE FACTURAS SET FACT_FECHA = '2025-03-13', FACT_VENCE = '2025-03-13' "
             "WHERE FACT_ID = 51;");
     }
 
-    // Changes rows of the company database (before the first build).
-    void sql(const std::string& texto) {
-        ASSERT_FALSE(fdm_.Norvia.conectada()) << "rows are changed before connecting";
-        fe::prueba::ejecutar_isql(fe::prueba::ruta_compania(dir_.ruta()), texto);
-    }
-
     // Builds the document of one invoice as the channel does.
     DocumentoPlemsi construir(const std::string& fact_id) {
-        if (!fdm_.Norvia.conectada()) {
-            fe::prueba::abrir_compania(fdm_, dir_.ruta());
-        }
-        fila_ = FilaSeleccion{fact_id, "PL", "", Monto::desde_entero(1)};
-        ContextoCanal contexto{fila_, autorizacion_, campos_, fdm_, CBorrar_};
-        return construir_documento(contexto);
+        ContextoCanal c = contexto(FilaSeleccion{fact_id, "PL", "", Monto::desde_entero(1)});
+        return construir_documento(c);
     }
-
-    fe::prueba::CarpetaTemporal dir_{"fe-plemsi-doc"};
-    std::filesystem::path instalacion_;
-    fe::prueba::RegistroPrueba registro_;
-    Reloj reloj_;
-    fe::prueba::UiGrabadora ui_;
-    Tfdm fdm_;
-    CamposVentana campos_;
-    FilaSeleccion fila_;
-    Autorizacion autorizacion_;
-    db::ResultSet CBorrar_;
 };
 
 }  // namespace fe::plemsi::prueba

@@ -6,6 +6,7 @@
 #include "services/db/resultset.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 
 namespace fe::report {
 namespace {
@@ -14,8 +15,7 @@ class Contenido : public ::testing::Test {
 protected:
     Contenido() {
         prueba::crear_bases(dir_.ruta());
-        base_.parametro("Database", prueba::ruta_compania(dir_.ruta()).string());
-        base_.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(base_, dir_.ruta());
     }
 
     db::ResultSet impr_factura(int id, const char* moneda) {

@@ -12,6 +12,7 @@
 #include "services/db/resultset.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/procesos.h"
 #include "tests/support/ui_grabadora.h"
 
@@ -35,8 +36,7 @@ class Pdf : public ::testing::Test {
 protected:
     Pdf() {
         prueba::crear_bases(dir_.ruta());
-        base_.parametro("Database", prueba::ruta_compania(dir_.ruta()).string());
-        base_.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(base_, dir_.ruta());
     }
 
     DatosQr qr() const {

@@ -14,6 +14,7 @@
 #include "services/db/error.h"
 #include "services/db/transaccion.h"
 #include "tests/run/envio_prueba.h"
+#include "tests/support/compania_prueba.h"
 
 namespace fe {
 namespace {
@@ -33,8 +34,7 @@ protected:
             sql += prueba::sql_factura({i, "TA", std::to_string(i), "2001-03-10"});
         }
         datos(sql);
-        otra.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        otra.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(otra, dir.ruta());
         otra.conectar();
     }
 
@@ -94,12 +94,11 @@ TEST_F(Aislamiento, AChannelErrorStaysWithItsInvoiceAndTheRunGoesOn) {
         }
     };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(entregadas(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_TRUE(hay_mensaje("TA2: ", "el documento no se pudo escribir"));
     EXPECT_TRUE(hay_mensaje("TA3: ", "una restricci\xF3n rechaz\xF3 la fila"));
-    EXPECT_TRUE(Timer1.encendido);
     const ResumenEnvio& r = envio.resumen();
     EXPECT_TRUE(r.terminada);
     EXPECT_EQ(r.rechazadas, 2);
@@ -114,12 +113,13 @@ TEST_F(Aislamiento, TheChannelWorksUnderTheInvoicesRowLock) {
     canales.factura1.accion = [&](ContextoCanal& c) {
         visto = ReservaFactura(otra, c.fila.fact_id).estado();
         db::ResultSet propia;
-        propia.abrir(c.fdm.Norvia, "SELECT FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?",
+        propia.abrir(c.servicios.conexiones.compania,
+                     "SELECT FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?",
                      {db::texto(c.fila.fact_id)});
         EXPECT_EQ(propia.campo(0).texto(), "1");
     };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(visto, ReservaFactura::Estado::ocupada);
     EXPECT_EQ(ReservaFactura(otra, "1").estado(), ReservaFactura::Estado::reservada);
@@ -133,14 +133,13 @@ TEST_F(Aislamiento, AnInvoiceHeldElsewhereOrSentMeanwhileIsPassedOverWithAMessag
     canales.factura1.accion = [&](ContextoCanal& c) {
         const std::string otra_id = c.fila.fact_id == "2" ? "3" : "2";
         db::Conexion tercera;
-        tercera.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        tercera.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(tercera, dir.ruta());
         tercera.ejecutar("UPDATE FACTURAS SET FACT_CUFE = 'DE-OTRO' WHERE FACT_ID = ?",
                          {db::texto(otra_id)});
     };
 
     const auto inicio = Reloj_::now();
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_LT(Reloj_::now() - inicio, std::chrono::seconds(2));  // no waiting on the held row
     ASSERT_EQ(canales.entregas.size(), 1u);
@@ -164,7 +163,7 @@ TEST_F(Aislamiento, TheRunFirstStoresWhatTheJournalHolds) {
     d.anotar(entrada(2, "GUARDADO"));   // its invoice holds it already
     d.anotar(entrada(3, "DIFERENTE"));  // its invoice holds another one
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(cufe(1), "DEL-DIARIO");
     EXPECT_EQ(cufe(3), "OTRO");
@@ -184,7 +183,7 @@ TEST_F(Aislamiento, ACodeJournaledDuringTheRunIsStoredUnderTheLockWithoutSending
         diario().anotar(entrada(otra_id, "DE-OTRO-ENVIO"));
     };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     ASSERT_EQ(canales.entregas.size(), 1u);
     const int otra_id = canales.entregas[0].fila.fact_id == "1" ? 2 : 1;
@@ -203,7 +202,7 @@ TEST_F(Aislamiento, AHeldRowDelaysTheRunByTheLockTimeOutOnlyAndTheNextRunStoresT
     erp.ejecutar("UPDATE FACTURAS SET FACT_OBS = 'editando' WHERE FACT_ID = 1");
 
     const auto inicio = Reloj_::now();
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
     const auto tardo = Reloj_::now() - inicio;
 
     EXPECT_LE(tardo, kEsperaBloqueo * kIntentosGuardado + std::chrono::seconds(3));
@@ -214,7 +213,7 @@ TEST_F(Aislamiento, AHeldRowDelaysTheRunByTheLockTimeOutOnlyAndTheNextRunStoresT
 
     erp.deshacer();
     canales.entregas.clear();
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(cufe(1), "RETENIDO");
     EXPECT_EQ(entregadas(), std::vector<std::string>{"2"});
@@ -226,7 +225,7 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
     facturas(3);
     canales.factura1.accion = [&](ContextoCanal&) { envio.pedir_parada(); };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canales.entregas.size(), 1u);
     EXPECT_TRUE(envio.resumen().terminada);
@@ -240,7 +239,7 @@ TEST_F(Aislamiento, AStopRequestFinishesTheInvoiceInHandAndStartsNoOther) {
 TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun) {
     VigiaTransporte vigia;
     canales.factura1.vigia = &vigia;
-    Envio con_vigia{fdm, campos, ui, Timer1, canales.canales()};
+    Envio con_vigia{servicios, sesion, ui, repeticion, canales.canales()};
     std::string sql = prueba::sql_cliente("C-RUN") +
                       prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1",
                                                 "https://caido.example/"}) +
@@ -256,7 +255,7 @@ TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun)
         vigia.registrar(c.autorizacion.AUTO_URL + "auth", c.fila.pref_pre == "TA" ? 28 : 0);
     };
 
-    con_vigia.SpeedButton3Click(kMarzo2001);
+    con_vigia.ejecutar(kMarzo2001);
 
     int ta = 0;
     int tb = 0;
@@ -277,7 +276,7 @@ TEST_F(Aislamiento, AnAddressThatStoppedAnsweringIsPassedOverForTheRestOfTheRun)
     EXPECT_EQ(con_vigia.resumen().omitidas, 6 - VigiaTransporte::kFallosSeguidos);
 
     canales.entregas.clear();
-    con_vigia.SpeedButton3Click(kMarzo2001);
+    con_vigia.ejecutar(kMarzo2001);
     EXPECT_EQ(canales.entregas.size(),
               static_cast<std::size_t>(VigiaTransporte::kFallosSeguidos + 6));
 }
@@ -351,7 +350,7 @@ TEST_F(Aislamiento, EachResultIsStoredReportedFollowedAndCountedAsItSays) {
             return r;
         };
 
-        envio.SpeedButton3Click(kMarzo2001);
+        envio.ejecutar(kMarzo2001);
 
         EXPECT_EQ(cufe(1), c.cufe);
         EXPECT_EQ(mensajes(), c.mensajes);

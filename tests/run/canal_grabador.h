@@ -16,7 +16,6 @@ struct Entrega {
     FilaSeleccion fila;
     Autorizacion autorizacion;
     std::string usuario_actual;
-    bool cborrar_en_autorizacion = false;  // CBorrar open on the authorization row
 };
 
 // A channel that records what it is given, for the run's tests. An action may be set to do what
@@ -37,11 +36,7 @@ public:
     fe::Resultado enviar(ContextoCanal& c) override {
         ++dentro;
         mayor_dentro = std::max(mayor_dentro, dentro);
-        const bool en_autorizacion = c.CBorrar.activo() &&
-                                     c.CBorrar.indice("AUTO_URL").has_value() &&
-                                     c.CBorrar.campo("AUTO_URL").texto() == c.autorizacion.AUTO_URL;
-        entregas_.push_back(
-            Entrega{nombre_, c.fila, c.autorizacion, c.campos.usuario_actual, en_autorizacion});
+        entregas_.push_back(Entrega{nombre_, c.fila, c.autorizacion, c.sesion.usuario_actual});
         if (accion) {
             accion(c);
         }

@@ -7,32 +7,18 @@
 #include <string>
 
 #include "run/envio.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/run/canal_grabador.h"
 #include "tests/run/datos_envio.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
+#include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe::prueba {
-
-class TemporizadorGrabador : public Temporizador {
-public:
-    explicit TemporizadorGrabador(UiGrabadora& ui) : ui_(ui) {}
-    bool encendido = true;
-    void encender() override {
-        encendido = true;
-        ui_.eventos.push_back("timer:on");
-    }
-    void apagar() override {
-        encendido = false;
-        ui_.eventos.push_back("timer:off");
-    }
-
-private:
-    UiGrabadora& ui_;
-};
 
 inline const DatosEnvio kMarzo2001{Fecha{2001, 3, 1}, Fecha{2001, 3, 31}, "CAJERO"};
 
@@ -43,14 +29,13 @@ protected:
     void SetUp() override {
         crear_bases(dir.ruta(), Datos::vacias);
         std::filesystem::create_directories(instalacion());
-        fdm.Norvia.parametro("Database", ruta_compania(dir.ruta()).string());
-        fdm.Norvia.parametro("User_Name", "SYSDBA");
-        fdm.Norvia.parametro("password", "clave-prueba");
+        compania_como_sysdba(servicios.conexiones.compania, dir.ruta());
+        servicios.conexiones.compania.parametro("password", "clave-prueba");
     }
 
     void datos(const std::string& sql) {
         ejecutar_isql(ruta_compania(dir.ruta()), sql);
-        fdm.Norvia.conectar();
+        servicios.conexiones.compania.conectar();
     }
 
     // fact_id of each delivered invoice, by channel.
@@ -67,12 +52,13 @@ protected:
     CarpetaTemporal dir{"fe-envio"};
     RegistroPrueba registro{dir / "registro.ini", instalacion().string()};
     UiGrabadora ui;
-    TemporizadorGrabador Timer1{ui};
+    // The window's repeat timer is checked at the window (tests/app), with its real timer.
+    TemporizadorNulo repeticion;
     Reloj reloj;
-    Tfdm fdm{ui, Ajustes{}, reloj};
-    CamposVentana campos;
+    ServiciosPrueba servicios{ui, Ajustes{}, reloj};
+    DatosSesion sesion;
     CanalesGrabadores canales;
-    Envio envio{fdm, campos, ui, Timer1, canales.canales()};
+    Envio envio{servicios, sesion, ui, repeticion, canales.canales()};
 };
 
 }  // namespace fe::prueba

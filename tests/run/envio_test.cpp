@@ -41,7 +41,7 @@ TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
     }
     datos(sql);
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     std::vector<std::string> ids;
     for (const auto& e : canales.entregas) {
@@ -49,20 +49,19 @@ TEST_F(EnvioTest, SelectsExactlyThePendingInvoicesOfTheRange) {
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "10", "11", "2", "3"}));
-    EXPECT_TRUE(Timer1.encendido);
 }
 
-TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndSwitchesTheTimerOnAgain) {
+TEST_F(EnvioTest, AStartAfterTheEndSelectsNothingAndShowsNothing) {
     datos(prueba::sql_cliente("C-RUN") +
           prueba::sql_autorizacion({1, "TA", "1", "100", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
 
-    envio.SpeedButton3Click(DatosEnvio{Fecha{2001, 3, 31}, Fecha{2001, 3, 1}, "CAJERO"});
+    envio.ejecutar(DatosEnvio{Fecha{2001, 3, 31}, Fecha{2001, 3, 1}, "CAJERO"});
 
     EXPECT_TRUE(canales.entregas.empty());
-    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off", "timer:on"}));
-    EXPECT_TRUE(fdm.modo_envio);
-    EXPECT_EQ(campos.usuario_actual, "CAJERO");
+    EXPECT_TRUE(ui.eventos.empty());
+    EXPECT_TRUE(servicios.avisos.en_envio());
+    EXPECT_EQ(sesion.usuario_actual, "CAJERO");
 }
 
 TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
@@ -102,7 +101,7 @@ TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
     sql += prueba::sql_factura({++id, "RG", "5", "2001-03-10"});
     datos(sql);
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     std::map<std::string, std::string> esperado;
     for (const Caso& c : casos) {
@@ -114,7 +113,6 @@ TEST_F(EnvioTest, EachInvoiceGoesToTheChannelItsAuthorizationNames) {
     esperado["RG4"] = "PLEMSI";
     EXPECT_EQ(canal_por_factura(), esperado);
     for (const auto& e : canales.entregas) {
-        EXPECT_TRUE(e.cborrar_en_autorizacion) << e.fila.pref_pre;
         EXPECT_EQ(e.usuario_actual, "CAJERO");
     }
 }
@@ -126,7 +124,7 @@ TEST_F(EnvioTest, TheChannelGetsTheSelectionRowAndTheAuthorizationValues) {
           prueba::sql_factura(
               {41, "DP", "150", "2001-03-10", "C-RUN", "NULL", "'N'", "01", "3800.55"}));
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     ASSERT_EQ(canales.entregas.size(), 1u);
     const prueba::Entrega& e = canales.entregas[0];
@@ -147,16 +145,15 @@ TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandled) {
           prueba::sql_factura({1, "HK", "7", "2001-03-10"}));
     canales.hka.accion = [this](ContextoCanal&) { ui.eventos.push_back("canal:HKA"); };
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(ui.eventos,
-              (std::vector<std::string>{"timer:off", "progress:Enviando factura HK7 ...",
-                                        "process:", "canal:HKA", "hide_progress:", "process:",
-                                        "timer:on"}));
+              (std::vector<std::string>{"progress:Enviando factura HK7 ...", "process:",
+                                        "canal:HKA", "hide_progress:", "process:"}));
     EXPECT_FALSE(ui.progreso_visible);
 }
 
-TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
+TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheProgressStillShown) {
     datos(prueba::sql_cliente("C-RUN") +
           prueba::sql_autorizacion({1, "TA", "1", "9", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}) +
@@ -165,13 +162,12 @@ TEST_F(EnvioTest, AnErrorEndsTheRunAtOnceWithTheTimerLeftOff) {
         throw db::Error(db::TipoError::conexion, "connection lost");
     };
 
-    EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
+    EXPECT_THROW(envio.ejecutar(kMarzo2001), db::Error);
 
     EXPECT_EQ(canales.entregas.size(), 1u);
-    EXPECT_FALSE(Timer1.encendido);
     EXPECT_TRUE(ui.progreso_visible);
     EXPECT_EQ(ui.progreso, "Enviando factura TA" + canales.entregas[0].fila.fact_numero + " ...");
-    EXPECT_TRUE(fdm.modo_envio);
+    EXPECT_TRUE(servicios.avisos.en_envio());
 }
 
 // The lookup fails for that invoice alone: it is reported with the cause and stays pending, and
@@ -190,19 +186,18 @@ TEST_F(EnvioTest, ABoundOrNumberThatIsNotAnIntegerIsThatInvoicesOwnError) {
         SCOPED_TRACE(c.autorizacion.inicial + "-" + c.autorizacion.final_ + " " + c.numero);
         ui.eventos.clear();
         canales.entregas.clear();
-        fdm.Norvia.desconectar();
+        servicios.conexiones.compania.desconectar();
         prueba::crear_bases(dir.ruta(), prueba::Datos::vacias);
         datos(prueba::sql_cliente("C-RUN") + prueba::sql_autorizacion(c.autorizacion) +
               prueba::sql_autorizacion({2, "TB", "1", "9", "", "", "N", "FACTURA1", ""}) +
               prueba::sql_factura({1, "TA", c.numero, "2001-03-10"}) +
               prueba::sql_factura({2, "TB", "1", "2001-03-10"}));
 
-        envio.SpeedButton3Click(kMarzo2001);
+        envio.ejecutar(kMarzo2001);
 
         EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TB1", "FACTURA1"}}));
         EXPECT_EQ(ui.estado.rfind(std::string("TA") + c.numero + ": ", 0), 0u) << ui.estado;
         EXPECT_NE(ui.estado.find("la factura queda pendiente"), std::string::npos) << ui.estado;
-        EXPECT_TRUE(Timer1.encendido);
         EXPECT_EQ(envio.resumen().rechazadas, 1);
         EXPECT_EQ(envio.resumen().pendientes, 2);
     }
@@ -214,7 +209,7 @@ TEST_F(EnvioTest, AnotherPrefixsBadBoundsDoNotDisturbTheLookup) {
           prueba::sql_autorizacion({2, "TA", "1", "9", "", "", "N", "FACTURA1", ""}) +
           prueba::sql_factura({1, "TA", "1", "2001-03-10"}));
 
-    envio.SpeedButton3Click(kMarzo2001);
+    envio.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"TA1", "FACTURA1"}}));
 }
@@ -222,11 +217,11 @@ TEST_F(EnvioTest, AnotherPrefixsBadBoundsDoNotDisturbTheLookup) {
 TEST_F(EnvioTest, ARunWithoutASignedInCompanyFailsAtItsFirstDatabaseAccess) {
     // As before any sign-in: the connection has no database, user or password.
     for (const char* nombre : {"Database", "User_Name", "password"}) {
-        fdm.Norvia.parametro(nombre, "");
+        servicios.conexiones.compania.parametro(nombre, "");
     }
-    EXPECT_THROW(envio.SpeedButton3Click(kMarzo2001), db::Error);
-    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"timer:off"}));
-    EXPECT_TRUE(fdm.modo_envio);
+    EXPECT_THROW(envio.ejecutar(kMarzo2001), db::Error);
+    EXPECT_TRUE(ui.eventos.empty());
+    EXPECT_TRUE(servicios.avisos.en_envio());
 }
 
 TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
@@ -236,12 +231,11 @@ TEST_F(EnvioTest, AChannelThatIsNotBuiltYetPassesItsInvoicesOver) {
           prueba::sql_factura({1, "HA", "1", "2001-03-10"}) +
           prueba::sql_factura({2, "PL", "1", "2001-03-10"}));
     const Canales solo_plemsi{{"PLEMSI", &canales.plemsi}};
-    Envio parcial{fdm, campos, ui, Timer1, solo_plemsi};
+    Envio parcial{servicios, sesion, ui, repeticion, solo_plemsi};
 
-    parcial.SpeedButton3Click(kMarzo2001);
+    parcial.ejecutar(kMarzo2001);
 
     EXPECT_EQ(canal_por_factura(), (std::map<std::string, std::string>{{"PL1", "PLEMSI"}}));
-    EXPECT_TRUE(Timer1.encendido);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/compania_prueba.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -29,14 +30,13 @@ protected:
     GuardarPrueba() {
         fs::create_directories(dir_ / "erp");
         prueba::crear_bases(dir_.ruta());
-        prueba::abrir_compania(fdm_, dir_.ruta());
-        otra_.parametro("Database", prueba::ruta_compania(dir_.ruta()).string());
-        otra_.parametro("User_Name", "SYSDBA");
+        prueba::abrir_compania(servicios_, dir_.ruta());
+        prueba::compania_como_sysdba(otra_, dir_.ruta());
     }
 
     DestinoCodigo contexto(const std::string& fact_id, ReservaFactura* reserva = nullptr) {
         fila_ = FilaSeleccion{fact_id, "FE", "101", Monto::desde_entero(1)};
-        return DestinoCodigo{fdm_, fila_, "FACTURA1", reserva};
+        return DestinoCodigo{servicios_, fila_, "FACTURA1", reserva};
     }
 
     std::string cufe(const std::string& fact_id) {
@@ -58,7 +58,7 @@ protected:
     prueba::RegistroPrueba registro_{dir_ / "registro.ini", (dir_ / "erp").string()};
     prueba::UiGrabadora ui_;
     Reloj reloj_;
-    Tfdm fdm_{ui_, Ajustes{}, reloj_};
+    prueba::ServiciosPrueba servicios_{ui_, Ajustes{}, reloj_};
     db::Conexion otra_;
     FilaSeleccion fila_;
 };
@@ -69,20 +69,21 @@ TEST_F(GuardarPrueba, TheLockTellsAPendingInvoiceFromOneHeldOrAlreadySent) {
     db::Transaccion erp(otra_, std::nullopt);
     retener(erp, "4");
 
-    EXPECT_EQ(ReservaFactura(fdm_.Norvia, "1").estado(), Estado::reservada);
-    ReservaFactura con_cufe(fdm_.Norvia, "2");
+    EXPECT_EQ(ReservaFactura(servicios_.conexiones.compania, "1").estado(), Estado::reservada);
+    ReservaFactura con_cufe(servicios_.conexiones.compania, "2");
     EXPECT_EQ(con_cufe.estado(), Estado::con_cufe);
     EXPECT_EQ(con_cufe.cufe(), "YA-ENVIADA");
     EXPECT_FALSE(con_cufe.activa());
-    EXPECT_EQ(ReservaFactura(fdm_.Norvia, "3").estado(), Estado::reservada);  // blanks only
+    EXPECT_EQ(ReservaFactura(servicios_.conexiones.compania, "3").estado(),
+              Estado::reservada);  // blanks only
     const auto inicio = Reloj_::now();
-    EXPECT_EQ(ReservaFactura(fdm_.Norvia, "4").estado(), Estado::ocupada);
+    EXPECT_EQ(ReservaFactura(servicios_.conexiones.compania, "4").estado(), Estado::ocupada);
     EXPECT_LT(Reloj_::now() - inicio, std::chrono::seconds(1));  // without waiting
-    EXPECT_EQ(ReservaFactura(fdm_.Norvia, "999").estado(), Estado::no_existe);
+    EXPECT_EQ(ReservaFactura(servicios_.conexiones.compania, "999").estado(), Estado::no_existe);
 
     // Held by this program, the invoice is another sender's "ocupada" until the lock ends.
     erp.deshacer();
-    std::optional<ReservaFactura> mia(std::in_place, fdm_.Norvia, "4");
+    std::optional<ReservaFactura> mia(std::in_place, servicios_.conexiones.compania, "4");
     ASSERT_EQ(mia->estado(), Estado::reservada);
     EXPECT_EQ(ReservaFactura(otra_, "4").estado(), Estado::ocupada);
     mia.reset();
@@ -90,7 +91,7 @@ TEST_F(GuardarPrueba, TheLockTellsAPendingInvoiceFromOneHeldOrAlreadySent) {
 }
 
 TEST_F(GuardarPrueba, UnderTheLockTheCodeIsStoredAndTheLockReleased) {
-    ReservaFactura reserva(fdm_.Norvia, "1");
+    ReservaFactura reserva(servicios_.conexiones.compania, "1");
     ASSERT_EQ(reserva.estado(), Estado::reservada);
     DestinoCodigo c = contexto("1", &reserva);
 
@@ -136,9 +137,9 @@ TEST_F(GuardarPrueba, AHeldRowCostsABoundedWaitAndTheCodeStaysInTheJournal) {
     erp.deshacer();
     DiarioCufe d = diario();
     std::string actual;
-    EXPECT_EQ(
-        guardar_entrada(fdm_.Norvia, d, entradas[0], nullptr, actual, (dir_ / "erp").string()),
-        DestinoEntrada::guardada);
+    EXPECT_EQ(guardar_entrada(servicios_.conexiones.compania, d, entradas[0], nullptr, actual,
+                              (dir_ / "erp").string()),
+              DestinoEntrada::guardada);
     EXPECT_EQ(cufe("1"), "CUFE-RETENIDO");
     EXPECT_TRUE(diario().leer().empty());
     db::ResultSet fila;

@@ -15,6 +15,7 @@
 #include "services/text/fechas.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
 
 namespace fe {
 namespace {
@@ -27,8 +28,7 @@ class PendientesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prueba::crear_bases(dir.ruta());
-        norvia.parametro("Database", prueba::ruta_compania(dir.ruta()).string());
-        norvia.parametro("User_Name", "SYSDBA");
+        prueba::compania_como_sysdba(norvia, dir.ruta());
         fuentes.hoy = hoy;
     }
 

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "services/db/error.h"
-#include "services/dm.h"
+#include "services/numero_a_letras.h"
+#include "services/servicios.h"
 #include "tests/services/reloj_fijo.h"
 #include "tests/support/bases_prueba.h"
 #include "tests/support/carpeta_temporal.h"
+#include "tests/support/compania_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -20,9 +23,10 @@ using Eventos = std::vector<std::string>;
 const char* const kNoEncontrada = "No se encontr\xF3 la configuraci\xF3n ";
 
 // A company database with an empty CONFIGURACION table that each test fills with its rows.
-class Configuracion : public ::testing::Test {
+class CacheConfiguracion : public ::testing::Test {
 protected:
-    Configuracion() : reloj_({{2024, 1, 1}, {0, 0, 0, 0}}), fdm_(ui_, Ajustes{}, reloj_) {
+    CacheConfiguracion()
+        : reloj_({{2024, 1, 1}, {0, 0, 0, 0}}), servicios_(ui_, Ajustes{}, reloj_) {
         prueba::crear_bases(dir_.ruta(), prueba::Datos::vacias);
     }
 
@@ -31,19 +35,18 @@ protected:
     }
 
     void conectar_y_cargar() {
-        fdm_.Norvia.parametro("Database", prueba::ruta_compania(dir_.ruta()).string());
-        fdm_.Norvia.parametro("User_Name", "SYSDBA");
-        fdm_.Norvia.conectar();
-        fdm_.cargue_configuracion();
+        prueba::compania_como_sysdba(servicios_.conexiones.compania, dir_.ruta());
+        servicios_.conexiones.compania.conectar();
+        servicios_.configuracion.cargar();
     }
 
     CarpetaTemporal dir_;
     prueba::RelojFijo reloj_;
     UiGrabadora ui_;
-    Tfdm fdm_;
+    prueba::ServiciosPrueba servicios_;
 };
 
-TEST_F(Configuracion, BuscaLaFilaExactaSinTocarElValor) {
+TEST_F(CacheConfiguracion, BuscaLaFilaExactaSinTocarElValor) {
     filas(
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('FACTURACION', 'FACTURAS', 'ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA', 'SI');"
@@ -56,47 +59,48 @@ TEST_F(Configuracion, BuscaLaFilaExactaSinTocarElValor) {
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('GENERAL', 'GENERAL', 'NULO', NULL);");
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.configuracion("FACTURACION", "FACTURAS",
-                                 "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"),
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACION", "FACTURAS",
+                                             "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"),
               "SI");
-    EXPECT_EQ(
-        fdm_.configuracion("FACTURACION", "POS", "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"),
-        "NO");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "CON BLANCOS"), " si ");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "VACIO"), "");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "NULO"), "");
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACION", "POS",
+                                             "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"),
+              "NO");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "CON BLANCOS"), " si ");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "VACIO"), "");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "NULO"), "");
     EXPECT_TRUE(ui_.eventos.empty());
 }
 
-TEST_F(Configuracion, ClaveAusenteOEnOtraCajaMuestraElError) {
+TEST_F(CacheConfiguracion, ClaveAusenteOEnOtraCajaMuestraElError) {
     filas(
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('GENERAL', 'GENERAL', 'DV NIT DE LA COMPANIA', '7');");
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "Dv Nit De La Compania"), "");
-    EXPECT_EQ(fdm_.configuracion("general", "GENERAL", "DV NIT DE LA COMPANIA"), "");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA "), "");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "NO EXISTE"), "");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "Dv Nit De La Compania"), "");
+    EXPECT_EQ(servicios_.configuracion.valor("general", "GENERAL", "DV NIT DE LA COMPANIA"), "");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA "), "");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "NO EXISTE"), "");
     EXPECT_EQ(ui_.eventos,
               (Eventos{std::string("error:") + kNoEncontrada + "Dv Nit De La Compania",
                        std::string("error:") + kNoEncontrada + "DV NIT DE LA COMPANIA",
                        std::string("error:") + kNoEncontrada + "DV NIT DE LA COMPANIA ",
                        std::string("error:") + kNoEncontrada + "NO EXISTE"}));
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA"), "7");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA"), "7");
 }
 
-TEST_F(Configuracion, ConFilasRepetidasGanaLaPrimera) {
+TEST_F(CacheConfiguracion, ConFilasRepetidasGanaLaPrimera) {
     filas(
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('FACTURACION', 'FACTURAS', 'ORDENAR ITEMS POR CODIGO DE ARTICULO', 'STAND');"
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('FACTURACION', 'FACTURAS', 'ORDENAR ITEMS POR CODIGO DE ARTICULO', 'BODEGA');");
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.configuracion("FACTURACION", "FACTURAS", "ORDENAR ITEMS POR CODIGO DE ARTICULO"),
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACION", "FACTURAS",
+                                             "ORDENAR ITEMS POR CODIGO DE ARTICULO"),
               "STAND");
 }
 
-TEST_F(Configuracion, LasTresPartesDeLaClaveNoSeMezclan) {
+TEST_F(CacheConfiguracion, LasTresPartesDeLaClaveNoSeMezclan) {
     // The same letters split another way between module, category and property are another key.
     filas(
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
@@ -104,16 +108,16 @@ TEST_F(Configuracion, LasTresPartesDeLaClaveNoSeMezclan) {
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('FACTURACION', 'POSX', '', 'dos');");
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.configuracion("FACTURACIONPOS", "", "X"), "uno");
-    EXPECT_EQ(fdm_.configuracion("FACTURACION", "POSX", ""), "dos");
-    EXPECT_EQ(fdm_.configuracion("FACTURACION", "POS", "X"), "");
-    EXPECT_EQ(fdm_.configuracion("FACTURACIONPOSX", "", ""), "");
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACIONPOS", "", "X"), "uno");
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACION", "POSX", ""), "dos");
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACION", "POS", "X"), "");
+    EXPECT_EQ(servicios_.configuracion.valor("FACTURACIONPOSX", "", ""), "");
     EXPECT_EQ(ui_.errores, (Eventos{std::string(kNoEncontrada) + "X", kNoEncontrada}));
 }
 
-TEST_F(Configuracion, AntesDeCargarLanzaError) {
+TEST_F(CacheConfiguracion, AntesDeCargarLanzaError) {
     try {
-        fdm_.configuracion("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA");
+        servicios_.configuracion.valor("GENERAL", "GENERAL", "DV NIT DE LA COMPANIA");
         FAIL() << "a lookup before the first load must throw";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.tipo(), db::TipoError::uso);
@@ -121,25 +125,25 @@ TEST_F(Configuracion, AntesDeCargarLanzaError) {
     EXPECT_TRUE(ui_.eventos.empty());
 }
 
-TEST_F(Configuracion, RecargarReemplazaLaCopia) {
+TEST_F(CacheConfiguracion, RecargarReemplazaLaCopia) {
     filas(
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('GENERAL', 'GENERAL', 'UNO', 'viejo');");
     conectar_y_cargar();
-    fdm_.Norvia.desconectar();
+    servicios_.conexiones.compania.desconectar();
     filas(
         "UPDATE CONFIGURACION SET CONF_VALOR = 'nuevo' WHERE CONF_PROPIEDAD = 'UNO';"
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('GENERAL', 'GENERAL', 'DOS', '2');");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "UNO"),
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "UNO"),
               "viejo");  // the cache, not the table
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "UNO"), "nuevo");
-    EXPECT_EQ(fdm_.configuracion("GENERAL", "GENERAL", "DOS"), "2");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "UNO"), "nuevo");
+    EXPECT_EQ(servicios_.configuracion.valor("GENERAL", "GENERAL", "DOS"), "2");
     EXPECT_TRUE(ui_.eventos.empty());
 }
 
-TEST_F(Configuracion, MontoEnLetrasConLosTextosDeLaEmpresa) {
+TEST_F(CacheConfiguracion, MontoEnLetrasConLosTextosDeLaEmpresa) {
     filas(
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('GENERAL', 'GENERAL', 'NOMBRE DE LA MONEDA A USAR EN LOS MONTOS EN LETRAS', "
@@ -149,17 +153,17 @@ TEST_F(Configuracion, MontoEnLetrasConLosTextosDeLaEmpresa) {
         "INSERT INTO CONFIGURACION (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR) "
         "VALUES ('GENERAL', 'GENERAL', 'FINAL DE LA CADENA DE MONTOS EN LETRAS', 'M/CTE');");
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.numero_a_letras(Monto::desde_diezmilesimas(21000015000)),
+    EXPECT_EQ(numero_a_letras(servicios_.configuracion, Monto::desde_diezmilesimas(21000015000)),
               "DOS MILLONES CIEN MIL UN PESOS 50 CENTAVOS M/CTE");
     EXPECT_TRUE(ui_.eventos.empty());
 }
 
-TEST_F(Configuracion, MontoEnLetrasLeeMonedaFinalYFraccionEnEseOrden) {
+TEST_F(CacheConfiguracion, MontoEnLetrasLeeMonedaFinalYFraccionEnEseOrden) {
     conectar_y_cargar();
-    EXPECT_EQ(fdm_.numero_a_letras(Monto()), "");
-    EXPECT_EQ(fdm_.numero_a_letras(Monto::desde_entero(-3)), "");
+    EXPECT_EQ(numero_a_letras(servicios_.configuracion, Monto()), "");
+    EXPECT_EQ(numero_a_letras(servicios_.configuracion, Monto::desde_entero(-3)), "");
     EXPECT_TRUE(ui_.eventos.empty());  // no configuration read for 0 and negatives
-    EXPECT_EQ(fdm_.numero_a_letras(Monto::desde_entero(2)), "DOS   ");
+    EXPECT_EQ(numero_a_letras(servicios_.configuracion, Monto::desde_entero(2)), "DOS   ");
     EXPECT_EQ(
         ui_.errores,
         (Eventos{std::string(kNoEncontrada) + "NOMBRE DE LA MONEDA A USAR EN LOS MONTOS EN LETRAS",

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "services/dm.h"
 #include "services/rutas.h"
+#include "services/servicios.h"
 #include "tests/services/reloj_fijo.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/ui_grabadora.h"
 
 namespace fe {
@@ -28,7 +29,7 @@ protected:
         : instalacion_(dir_ / "Norvia"),
           registro_(dir_ / "registro.ini", instalacion_.string()),
           reloj_({{2024, 3, 7}, {9, 5, 3, 0}}),
-          fdm_(ui_, Ajustes{}, reloj_) {
+          servicios_(ui_, Ajustes{}, reloj_) {
         fs::create_directories(instalacion_);
     }
 
@@ -37,20 +38,20 @@ protected:
     RegistroPrueba registro_;
     RelojFijo reloj_;
     UiGrabadora ui_;
-    Tfdm fdm_;
+    prueba::ServiciosPrueba servicios_;
 };
 
 TEST_F(Mensajes, AntesDeLaPrimeraCorridaUnCuadroYNadaEnElLog) {
-    fdm_.mensaje_FE("Factura SETT 1: rechazada");
+    servicios_.avisos.aviso("Factura SETT 1: rechazada");
     EXPECT_EQ(ui_.eventos, Eventos{"message:Factura SETT 1: rechazada"});
     EXPECT_FALSE(fs::exists(instalacion_ / "ERRORESFE.TXT"));
 }
 
 TEST_F(Mensajes, DesdeLaPrimeraCorridaPitidoEstadoYLinea) {
-    fdm_.modo_envio = true;
-    fdm_.mensaje_FE("uno");
-    fdm_.mensaje_FE("dos, con coma");
-    fdm_.mensaje_FE("tres");
+    servicios_.avisos.empezar_envio();
+    servicios_.avisos.aviso("uno");
+    servicios_.avisos.aviso("dos, con coma");
+    servicios_.avisos.aviso("tres");
     EXPECT_EQ(ui_.eventos, (Eventos{"beep:", "status:uno", "beep:", "status:dos, con coma",
                                     "beep:", "status:tres"}));
     EXPECT_EQ(leer_archivo(instalacion_ / "ERRORESFE.TXT"),
@@ -63,8 +64,8 @@ TEST_F(Mensajes, ElLogExistenteEnOtraCajaRecibeLaLinea) {
     // Registered in capitals; the folder and the log exist in other letter case.
     RegistroPrueba otro(dir_ / "otro.ini", (dir_ / "NORVIA").string());
     prueba::escribir_archivo(instalacion_ / "erroresfe.txt", "previo\r\n");
-    fdm_.modo_envio = true;
-    fdm_.mensaje_FE("nuevo");
+    servicios_.avisos.empezar_envio();
+    servicios_.avisos.aviso("nuevo");
     EXPECT_EQ(leer_archivo(instalacion_ / "erroresfe.txt"),
               "previo\r\n2024/03/07,09:05:03,nuevo\r\n");
     EXPECT_FALSE(fs::exists(instalacion_ / "ERRORESFE.TXT"));
@@ -72,16 +73,16 @@ TEST_F(Mensajes, ElLogExistenteEnOtraCajaRecibeLaLinea) {
 
 TEST_F(Mensajes, SinCarpetaDeInstalacionSoloSeAvisa) {
     fs::remove_all(instalacion_);
-    fdm_.modo_envio = true;
-    fdm_.mensaje_FE("perdido");
+    servicios_.avisos.empezar_envio();
+    servicios_.avisos.aviso("perdido");
     EXPECT_EQ(ui_.eventos, (Eventos{"beep:", "status:perdido"}));
     EXPECT_FALSE(fs::exists(instalacion_));
 }
 
 TEST_F(Mensajes, AdvertenciaSoloEnPantalla) {
-    fdm_.mostrar_advertencia("ojo");
-    fdm_.modo_envio = true;
-    fdm_.mostrar_advertencia("otra");
+    servicios_.avisos.advertencia("ojo");
+    servicios_.avisos.empezar_envio();
+    servicios_.avisos.advertencia("otra");
     EXPECT_EQ(ui_.eventos, (Eventos{"beep:", "status:ojo", "beep:", "status:otra"}));
     EXPECT_EQ(ui_.estado, "otra");
     EXPECT_FALSE(fs::exists(instalacion_ / "ERRORESFE.TXT"));
@@ -92,8 +93,8 @@ TEST_F(Mensajes, EscribeErrorJuntoAlPrograma) {
     const fs::path log = carpeta_programa() / "ERRORESREMESA.TXT";
     std::error_code ec;
     const auto antes = fs::exists(log) ? fs::file_size(log, ec) : 0;
-    fdm_.escribe_error("SETT 5: sin respuesta");
-    fdm_.escribe_error("SETT 6: otro");
+    servicios_.avisos.error_envio("SETT 5: sin respuesta");
+    servicios_.avisos.error_envio("SETT 6: otro");
     const std::string todo = leer_archivo(log);
     ASSERT_GE(todo.size(), antes);
     EXPECT_EQ(todo.substr(antes),

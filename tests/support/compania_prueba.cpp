@@ -10,19 +10,23 @@
 
 namespace fe::prueba {
 
-void abrir_compania(Tfdm& fdm, const std::filesystem::path& dir) {
-    fdm.Norvia.parametro("Database", ruta_compania(dir).string());
-    fdm.Norvia.parametro("User_Name", "SYSDBA");
-    fdm.Norvia.conectar();
-    fdm.cargue_configuracion();
+void compania_como_sysdba(db::Conexion& conexion, const std::filesystem::path& dir) {
+    conexion.parametro("Database", ruta_compania(dir).string());
+    conexion.parametro("User_Name", "SYSDBA");
 }
 
-void identidad_compania(CamposVentana& campos) {
-    campos.nit_compania = "900555123";
-    campos.dv_compania = "4";
-    campos.nombre_compania = utf8_a_win1252("Comercializadora Andina del Café S.A.S.");
-    campos.direccion_compania = utf8_a_win1252("Calle 80 # 45-12, Bogotá D.C.");
-    campos.telefonos_compania = "601 555 0101 - 300 555 0101";
+void abrir_compania(Servicios& servicios, const std::filesystem::path& dir) {
+    compania_como_sysdba(servicios.conexiones.compania, dir);
+    servicios.conexiones.compania.conectar();
+    servicios.configuracion.cargar();
+}
+
+void identidad_compania(DatosSesion& sesion) {
+    sesion.nit_compania = "900555123";
+    sesion.dv_compania = "4";
+    sesion.nombre_compania = utf8_a_win1252("Comercializadora Andina del Café S.A.S.");
+    sesion.direccion_compania = utf8_a_win1252("Calle 80 # 45-12, Bogotá D.C.");
+    sesion.telefonos_compania = "601 555 0101 - 300 555 0101";
 }
 
 std::string decodificar_base64(const std::string& texto) {

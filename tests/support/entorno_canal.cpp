@@ -13,16 +13,16 @@ EntornoCanal::EntornoCanal(const AjustesEntornoCanal& a)
       instalacion_(dir_ / "erp"),
       registro_(dir_ / "registro.ini", instalacion_.string()),
       proveedor_(dir_ / "sim", a.simulador),
-      fdm_(ui_, a.ajustes, reloj_),
-      http_(esperas_, a.transporte(ajustes_http(fdm_.ajustes()))) {
+      servicios_(ui_, a.ajustes, reloj_),
+      http_(esperas_, a.transporte(ajustes_http(servicios_.ajustes))) {
     crear_bases(dir_.ruta());
     fs::create_directories(instalacion_ / "Facturacion");
-    abrir_compania(fdm_, dir_.ruta());
-    identidad_compania(campos_);
+    abrir_compania(servicios_, dir_.ruta());
+    identidad_compania(sesion_);
 }
 
 void EntornoCanal::ejecutar(const std::string& sql, const db::Parametros& parametros) {
-    fdm_.Norvia.ejecutar(sql, parametros);
+    servicios_.conexiones.compania.ejecutar(sql, parametros);
 }
 
 void EntornoCanal::configurar(const std::string& propiedad, const std::string& valor) {
@@ -30,7 +30,7 @@ void EntornoCanal::configurar(const std::string& propiedad, const std::string& v
         "UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = ? AND "
         "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?",
         {db::texto(valor), db::texto("FACTURACION"), db::texto("FACTURAS"), db::texto(propiedad)});
-    fdm_.cargue_configuracion();
+    servicios_.configuracion.cargar();
 }
 
 void EntornoCanal::apuntar(const std::string& prefijo, const std::string& url) {
@@ -40,7 +40,7 @@ void EntornoCanal::apuntar(const std::string& prefijo, const std::string& url) {
 
 Fecha EntornoCanal::fecha_de(int fact_id) {
     db::ResultSet r;
-    r.abrir(fdm_.Norvia, "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?",
+    r.abrir(servicios_.conexiones.compania, "SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?",
             {db::entero(fact_id)});
     return r.campo(0).fecha();
 }

@@ -10,10 +10,11 @@
 #include "http/transporte_http.h"
 #include "run/envio.h"
 #include "services/bucle_esperas.h"
-#include "services/dm.h"
+#include "services/servicios.h"
 #include "tests/http/proveedor_simulado.h"
 #include "tests/support/carpeta_temporal.h"
 #include "tests/support/registro_prueba.h"
+#include "tests/support/servicios_prueba.h"
 #include "tests/support/temporizador_nulo.h"
 #include "tests/support/ui_grabadora.h"
 
@@ -30,7 +31,7 @@ struct AjustesEntornoCanal {
 };
 
 // A fresh copy of the fixture databases, an installation folder with "Facturacion" named by a
-// registry file, the data module signed in to company 001 with its identity filled, a provider
+// registry file, the services signed in to company 001 with its identity filled, a provider
 // simulator of the test's own, the program's HTTPS transport and a recording Ui: what a channel's
 // real send run needs. The channel and the run are the test fixture's.
 class EntornoCanal : public ::testing::Test {
@@ -57,11 +58,11 @@ protected:
     ProveedorSimulado proveedor_;
     UiGrabadora ui_;
     Reloj reloj_;
-    Tfdm fdm_;
-    CamposVentana campos_;
+    ServiciosPrueba servicios_;
+    DatosSesion sesion_;
     BucleEsperas esperas_;
     TransporteHttp http_;
-    TemporizadorNulo Timer1_;
+    TemporizadorNulo repeticion_;
 };
 
 }  // namespace fe::prueba

@@ -1,4 +1,4 @@
-#include "app/fremesaacc.h"
+#include "app/ventana_envio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,21 +44,21 @@ bool con_modificador(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-Tfremesa::Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos)
-    : fdm_(fdm),
+VentanaEnvio::VentanaEnvio(Servicios& servicios, Cuadros& cuadros, Argumentos argumentos)
+    : servicios_(servicios),
       cuadros_(cuadros),
       argumentos_(std::move(argumentos)),
-      ingreso_(fdm, campos_, *this, *this) {
+      ingreso_(servicios, sesion_, *this, *this) {
     crear_controles();
     cuadros_.ventana(this, windowTitle().toStdString());
 
     // Key preview: the window sees every key of its controls before they do.
     qApp->installEventFilter(this);
-    connect(CboAgencia, &QComboBox::activated, this, [this] { CboAgenciaChange(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    for (QDateEdit* fecha : {EFecIni, EFecfin}) {
+    connect(agencias_, &QComboBox::activated, this, [this] { al_elegir_agencia(); });
+    connect(boton_enviar_, &QToolButton::clicked, this, [this] { enviar(); });
+    connect(boton_cancelar_, &QToolButton::clicked, this, [this] { cancelar(); });
+    connect(repeticion_, &QTimer::timeout, this, [this] { al_repetir(); });
+    for (QDateEdit* fecha : {fecha_inicial_, fecha_final_}) {
         connect(fecha, &QDateEdit::dateChanged, this, [this] {
             if (!poniendo_fechas_) {
                 fechas_.tocadas();
@@ -66,27 +66,28 @@ Tfremesa::Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos)
         });
     }
 
-    FormCreate();
-    Timer1->start();
+    crear();
+    repeticion_->start();
 }
 
-Tfremesa::~Tfremesa() {
+VentanaEnvio::~VentanaEnvio() {
     qApp->removeEventFilter(this);
 }
 
-void Tfremesa::FormCreate() {
-    campos_.agencia = "0";
-    campos_.servidores = leer_servidores(resolver_ruta(fdm_.diraplicacion() + "\\SERVIDORES.cfg"));
-    Servidor->clear();
-    for (const std::string& servidor : campos_.servidores) {
-        Servidor->addItem(qt(servidor));
+void VentanaEnvio::crear() {
+    sesion_.agencia = "0";
+    sesion_.servidores =
+        leer_servidores(resolver_ruta(servicios_.instalacion() + "\\SERVIDORES.cfg"));
+    servidor_->clear();
+    for (const std::string& servidor : sesion_.servidores) {
+        servidor_->addItem(qt(servidor));
     }
-    Servidor->setCurrentIndex(0);
+    servidor_->setCurrentIndex(0);
 }
 
 // The unattended start of the ERP's command line, on the first activation only: a later
 // activation (after a box closes, say) must not sign in and send again.
-void Tfremesa::FormActivate() {
+void VentanaEnvio::al_activar() {
     if (activado_) {
         return;
     }
@@ -97,22 +98,22 @@ void Tfremesa::FormActivate() {
         }
         return;
     }
-    Servidor->clear();
-    Servidor->addItem(QString::fromStdString(argumentos_.parametro(1)));
-    Servidor->setCurrentIndex(0);
-    Tusua->setText(QString::fromStdString(argumentos_.parametro(2)));
-    TClave->setText(QString::fromStdString(argumentos_.parametro(3)));
-    Cia->setText(QString::fromStdString(argumentos_.parametro(4)));
+    servidor_->clear();
+    servidor_->addItem(QString::fromStdString(argumentos_.parametro(1)));
+    servidor_->setCurrentIndex(0);
+    usuario_->setText(QString::fromStdString(argumentos_.parametro(2)));
+    clave_->setText(QString::fromStdString(argumentos_.parametro(3)));
+    compania_->setText(QString::fromStdString(argumentos_.parametro(4)));
 
-    const bool conectado = ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); });
+    const bool conectado = ejecutar([this] { ingreso_.ingresar(datos_ingreso()); });
     reingresar_ = !conectado;
     if (conectado) {
         ingreso_hecho();
-        campos_.agencia = utf8_a_win1252(argumentos_.parametro(5));
+        sesion_.agencia = utf8_a_win1252(argumentos_.parametro(5));
         // The sign-in connects synchronously: the state has settled here. The sixth parameter
         // has no effect.
-        if (fdm_.Norvia.estado() == db::EstadoConexion::abierta) {
-            SpeedButton3Click();
+        if (servicios_.conexiones.compania.estado() == db::EstadoConexion::abierta) {
+            enviar();
         }
     }
     if (argumentos_.una_vez) {
@@ -120,29 +121,29 @@ void Tfremesa::FormActivate() {
     }
 }
 
-void Tfremesa::FormKeyDown(const QKeyEvent& tecla) {
+void VentanaEnvio::al_pulsar(const QKeyEvent& tecla) {
     if (con_modificador(tecla.modifiers())) {
         return;
     }
     if (tecla.key() == Qt::Key_F2) {
-        // Whether or not SpeedButton3 is enabled.
-        SpeedButton3Click();
+        // Whether or not boton_enviar_ is enabled.
+        enviar();
     } else if (tecla.key() == Qt::Key_Escape) {
-        SpeedButton2Click();
+        cancelar();
     }
 }
 
-bool Tfremesa::Enteratab(QObject* control, const QKeyEvent& tecla) {
+bool VentanaEnvio::enter_como_tab(QObject* control, const QKeyEvent& tecla) {
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) {
         return false;
     }
     if ((tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
         return false;
     }
-    for (QWidget* w :
-         {static_cast<QWidget*>(Servidor), static_cast<QWidget*>(Tusua),
-          static_cast<QWidget*>(TClave), static_cast<QWidget*>(Cia), static_cast<QWidget*>(EFecIni),
-          static_cast<QWidget*>(EFecfin), static_cast<QWidget*>(CboAgencia)}) {
+    for (QWidget* w : {static_cast<QWidget*>(servidor_), static_cast<QWidget*>(usuario_),
+                       static_cast<QWidget*>(clave_), static_cast<QWidget*>(compania_),
+                       static_cast<QWidget*>(fecha_inicial_), static_cast<QWidget*>(fecha_final_),
+                       static_cast<QWidget*>(agencias_)}) {
         if (control == w || w->isAncestorOf(qobject_cast<QWidget*>(control))) {
             focusNextChild();
             return true;
@@ -153,12 +154,12 @@ bool Tfremesa::Enteratab(QObject* control, const QKeyEvent& tecla) {
 
 // Tab leaves a date picker for the next control, as in the ERP's other windows, instead of
 // walking the date's sections (the arrow keys do that).
-bool Tfremesa::saltar_fecha(QWidget* control, const QKeyEvent& tecla) {
+bool VentanaEnvio::saltar_fecha(QWidget* control, const QKeyEvent& tecla) {
     const bool tab = tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab;
     if (!tab || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
         return false;
     }
-    if (control != EFecIni && control != EFecfin) {
+    if (control != fecha_inicial_ && control != fecha_final_) {
         return false;
     }
     const bool atras = tecla.key() == Qt::Key_Backtab || (tecla.modifiers() & Qt::ShiftModifier);
@@ -166,37 +167,37 @@ bool Tfremesa::saltar_fecha(QWidget* control, const QKeyEvent& tecla) {
     return true;
 }
 
-void Tfremesa::CiaExit() {
+void VentanaEnvio::al_salir_de_compania() {
     if (ocupado_) {
         // Signing in again in the middle of a run would swap its database under it.
         return;
     }
-    if (ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
+    if (ejecutar([this] { ingreso_.ingresar(datos_ingreso()); })) {
         ingreso_hecho();
     }
 }
 
-void Tfremesa::ingreso_hecho() {
-    if (notificador_ != nullptr && fdm_.Norvia.conectada()) {
+void VentanaEnvio::ingreso_hecho() {
+    if (notificador_ != nullptr && servicios_.conexiones.compania.conectada()) {
         notificador_->listo();
     }
 }
 
-void Tfremesa::CboAgenciaChange() {
-    ingreso_.CboAgenciaChange(win(CboAgencia->currentText()));
+void VentanaEnvio::al_elegir_agencia() {
+    ingreso_.elegir_agencia(win(agencias_->currentText()));
 }
 
-void Tfremesa::SpeedButton3Click() {
+void VentanaEnvio::enviar() {
     if (ocupado_ || envio_ == nullptr) {
         return;
     }
     hubo_envio_ = true;
     // Today is read at the start of every run, so that a program left running crosses midnight.
-    const Fecha hoy = fdm_.reloj().ahora().fecha;
+    const Fecha hoy = servicios_.reloj.ahora().fecha;
     const RangoFechas rango = rango_envio(hoy);
     mostrar_fechas(rango);
-    const DatosEnvio datos{rango.inicial, rango.final, win(Tusua->text())};
-    const bool bien = ejecutar([this, &datos] { envio_->SpeedButton3Click(datos); });
+    const DatosEnvio datos{rango.inicial, rango.final, win(usuario_->text())};
+    const bool bien = ejecutar([this, &datos] { envio_->ejecutar(datos); });
     if (bien) {
         fechas_.envio_terminado(hoy);
     }
@@ -205,51 +206,52 @@ void Tfremesa::SpeedButton3Click() {
     }
 }
 
-RangoFechas Tfremesa::rango_envio(const Fecha& hoy) const {
+RangoFechas VentanaEnvio::rango_envio(const Fecha& hoy) const {
     if (desatendido()) {
-        return rango_desatendido(hoy, fdm_.ajustes().dias_pendientes);
+        return rango_desatendido(hoy, servicios_.ajustes.dias_pendientes);
     }
-    return fechas_.envio(hoy, RangoFechas{fecha_de(EFecIni->date()), fecha_de(EFecfin->date())});
+    return fechas_.envio(
+        hoy, RangoFechas{fecha_de(fecha_inicial_->date()), fecha_de(fecha_final_->date())});
 }
 
-void Tfremesa::mostrar_fechas(const RangoFechas& rango) {
+void VentanaEnvio::mostrar_fechas(const RangoFechas& rango) {
     poniendo_fechas_ = true;
-    EFecIni->setDate(QDate(rango.inicial.anio, rango.inicial.mes, rango.inicial.dia));
-    EFecfin->setDate(QDate(rango.final.anio, rango.final.mes, rango.final.dia));
+    fecha_inicial_->setDate(QDate(rango.inicial.anio, rango.inicial.mes, rango.inicial.dia));
+    fecha_final_->setDate(QDate(rango.final.anio, rango.final.mes, rango.final.dia));
     poniendo_fechas_ = false;
 }
 
-void Tfremesa::SpeedButton2Click() {
+void VentanaEnvio::cancelar() {
     close();
 }
 
-void Tfremesa::Timer1Timer() {
+void VentanaEnvio::al_repetir() {
     // Idle or between runs, the program is alive: the watchdog hears it at every tick.
     if (notificador_ != nullptr) {
         notificador_->vigilancia();
     }
     if (reingresar_ && !ocupado_) {
         // The unattended start's own sign-in data are still in the fields.
-        if (!ejecutar([this] { ingreso_.CiaExit(datos_ingreso()); })) {
+        if (!ejecutar([this] { ingreso_.ingresar(datos_ingreso()); })) {
             return;
         }
         reingresar_ = false;
         ingreso_hecho();
     }
-    SpeedButton3Click();
+    enviar();
 }
 
-DatosIngreso Tfremesa::datos_ingreso() const {
-    return DatosIngreso{win(Servidor->currentText()), win(Tusua->text()), win(TClave->text()),
-                        win(Cia->text())};
+DatosIngreso VentanaEnvio::datos_ingreso() const {
+    return DatosIngreso{win(servidor_->currentText()), win(usuario_->text()), win(clave_->text()),
+                        win(compania_->text())};
 }
 
 template <class Accion>
-bool Tfremesa::ejecutar(Accion&& accion) {
+bool VentanaEnvio::ejecutar(Accion&& accion) {
     ocupado_ = true;
     // Without a display, the boxes of a sign-in or a run are also kept in the run's error log:
     // standard error alone is lost when the ERP starts the program.
-    cuadros_.registro([this](const std::string& texto) { fdm_.escribe_error(texto); });
+    cuadros_.registro([this](const std::string& texto) { servicios_.avisos.error_envio(texto); });
     bool bien = true;
     try {
         accion();
@@ -274,7 +276,7 @@ bool Tfremesa::ejecutar(Accion&& accion) {
     ocupado_ = false;
     if (!bien && desatendido() && !argumentos_.una_vez) {
         // Nobody is there to start the next run: the repetition goes on after any error.
-        Timer1->start();
+        repeticion_->start();
     }
     if (cierre_pendiente_) {
         cierre_pendiente_ = false;
@@ -283,15 +285,15 @@ bool Tfremesa::ejecutar(Accion&& accion) {
     return bien;
 }
 
-bool Tfremesa::event(QEvent* evento) {
+bool VentanaEnvio::event(QEvent* evento) {
     const bool resultado = QWidget::event(evento);
     if (evento->type() == QEvent::WindowActivate) {
-        FormActivate();
+        al_activar();
     }
     return resultado;
 }
 
-bool Tfremesa::eventFilter(QObject* objeto, QEvent* evento) {
+bool VentanaEnvio::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto* control = qobject_cast<QWidget*>(objeto);
         // Only the first delivery of a key to this window: a key that a control ignores is sent
@@ -304,29 +306,29 @@ bool Tfremesa::eventFilter(QObject* objeto, QEvent* evento) {
         if (control != nullptr && control->window() == this &&
             control == (foco != nullptr ? foco : this)) {
             const auto& tecla = *static_cast<QKeyEvent*>(evento);
-            FormKeyDown(tecla);
-            if (Enteratab(objeto, tecla)) {
+            al_pulsar(tecla);
+            if (enter_como_tab(objeto, tecla)) {
                 return true;
             }
             if (saltar_fecha(control, tecla)) {
                 return true;
             }
-            if (control == CboAgencia && !tecla.text().isEmpty() && tecla.text().at(0).isPrint()) {
-                CboAgencia->showPopup();  // drops down on typing
+            if (control == agencias_ && !tecla.text().isEmpty() && tecla.text().at(0).isPrint()) {
+                agencias_->showPopup();  // drops down on typing
             }
         }
-    } else if (evento->type() == QEvent::FocusOut && objeto == Cia) {
+    } else if (evento->type() == QEvent::FocusOut && objeto == compania_) {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        // Leaving Cia for another control signs in; the window losing activation does not.
+        // Leaving compania_ for another control signs in; the window losing activation does not.
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && isVisible()) {
             // After the focus has moved, so that the sign-in may move it again.
-            QTimer::singleShot(0, this, [this] { CiaExit(); });
+            QTimer::singleShot(0, this, [this] { al_salir_de_compania(); });
         }
     }
     return QWidget::eventFilter(objeto, evento);
 }
 
-void Tfremesa::closeEvent(QCloseEvent* evento) {
+void VentanaEnvio::closeEvent(QCloseEvent* evento) {
     if (ocupado_) {
         cierre_pendiente_ = true;
         evento->ignore();
@@ -334,11 +336,11 @@ void Tfremesa::closeEvent(QCloseEvent* evento) {
     }
     // FormClose
     ingreso_.cerrar_sucursales();
-    Timer1->stop();
+    repeticion_->stop();
     evento->accept();
 }
 
-void Tfremesa::showEvent(QShowEvent* evento) {
+void VentanaEnvio::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (mostrado_) {
         return;
@@ -356,89 +358,89 @@ void Tfremesa::showEvent(QShowEvent* evento) {
     }
 }
 
-void Tfremesa::resizeEvent(QResizeEvent* evento) {
+void VentanaEnvio::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    Panel5->move((width() - Panel5->width()) / 2, (height() - Panel5->height()) / 2);
+    progreso_->move((width() - progreso_->width()) / 2, (height() - progreso_->height()) / 2);
 }
 
 // Ui
 
-void Tfremesa::message_box(const std::string& texto) {
+void VentanaEnvio::message_box(const std::string& texto) {
     cuadros_.mensaje(texto);
 }
 
-void Tfremesa::error_box(const std::string& texto) {
+void VentanaEnvio::error_box(const std::string& texto) {
     cuadros_.error(texto);
 }
 
-void Tfremesa::beep() {
+void VentanaEnvio::beep() {
     QApplication::beep();
 }
 
-void Tfremesa::set_status(const std::string& texto) {
-    Label7->setText(qt(texto));
+void VentanaEnvio::set_status(const std::string& texto) {
+    estado_->setText(qt(texto));
 }
 
 // Painted at once, at the pace pintura_ allows; only the panel, not the whole window.
-void Tfremesa::show_progress(const std::string& texto) {
-    Panel5->setText(qt(texto));
-    Panel5->show();
-    Panel5->raise();
-    Panel5->repaint();
+void VentanaEnvio::show_progress(const std::string& texto) {
+    progreso_->setText(qt(texto));
+    progreso_->show();
+    progreso_->raise();
+    progreso_->repaint();
 }
 
-void Tfremesa::hide_progress() {
-    Panel5->hide();
+void VentanaEnvio::hide_progress() {
+    progreso_->hide();
 }
 
-void Tfremesa::set_top_caption(const std::string& texto) {
-    Panel2->setText(qt(texto));
-    Panel2->repaint();
+void VentanaEnvio::set_top_caption(const std::string& texto) {
+    panel_titulo_->setText(qt(texto));
+    panel_titulo_->repaint();
 }
 
-void Tfremesa::repaint() {
+void VentanaEnvio::repaint() {
     QWidget::repaint();
 }
 
-void Tfremesa::process_messages() {
+void VentanaEnvio::process_messages() {
     QCoreApplication::processEvents();
 }
 
-std::optional<std::string> Tfremesa::open_pdf_dialog() {
+std::optional<std::string> VentanaEnvio::open_pdf_dialog() {
     return cuadros_.abrir_pdf();
 }
 
 // VistaIngreso
 
-void Tfremesa::poner_fechas(const Fecha& hoy) {
+void VentanaEnvio::poner_fechas(const Fecha& hoy) {
     mostrar_fechas(fechas_.ingreso(hoy));
 }
 
-void Tfremesa::preparar_envio() {
-    EFecIni->setFocus();
-    SpeedButton3->setEnabled(true);
+void VentanaEnvio::preparar_envio() {
+    fecha_inicial_->setFocus();
+    boton_enviar_->setEnabled(true);
 }
 
-void Tfremesa::bloquear_envio() {
-    SpeedButton3->setEnabled(false);
+void VentanaEnvio::bloquear_envio() {
+    boton_enviar_->setEnabled(false);
 }
 
-void Tfremesa::poner_agencias(const std::vector<std::string>& nombres) {
-    CboAgencia->clear();
+void VentanaEnvio::poner_agencias(const std::vector<std::string>& nombres) {
+    agencias_->clear();
     for (const std::string& nombre : nombres) {
-        CboAgencia->addItem(qt(nombre));
+        agencias_->addItem(qt(nombre));
     }
-    CboAgencia->setCurrentIndex(0);
+    agencias_->setCurrentIndex(0);
 }
 
 // Temporizador
 
-void Tfremesa::encender() {
-    Timer1->start();
+void VentanaEnvio::encender() {
+    repeticion_->start();
 }
 
-void Tfremesa::apagar() {
-    Timer1->stop();
+void VentanaEnvio::apagar() {
+    repeticion_->stop();
 }
 
 }  // namespace fe

@@ -11,8 +11,8 @@
 #include "run/envio.h"
 #include "run/rango_fechas.h"
 #include "run/tras_envio.h"
-#include "services/campos_ventana.h"
-#include "services/dm.h"
+#include "services/datos_sesion.h"
+#include "services/servicios.h"
 #include "services/ui.h"
 
 class QComboBox;
@@ -26,18 +26,18 @@ class QToolButton;
 
 namespace fe {
 
-// The window fremesa: the sign-in fields, the date range, the two buttons, the progress panel
-// and the repetition timer. It shows what the services ask (Ui) and forwards the user's actions
-// to the sign-in (Ingreso) and the send run (Envio); it holds no business logic.
+// The send window (object name "fremesa"): the sign-in fields, the date range, the two buttons, the
+// progress panel and the repetition timer. It shows what the services ask (Ui) and forwards the
+// user's actions to the sign-in (Ingreso) and the send run (Envio); it holds no business logic.
 //
 // One thing at a time: a run or a sign-in is never started inside another one (both let the
 // message loop run), and a close request that comes meanwhile is carried out when it ends.
-class Tfremesa : public QWidget, public Ui, public VistaIngreso, public Temporizador {
+class VentanaEnvio : public QWidget, public Ui, public VistaIngreso, public Temporizador {
     Q_OBJECT
 
 public:
-    Tfremesa(Tfdm& fdm, Cuadros& cuadros, Argumentos argumentos);
-    ~Tfremesa() override;
+    VentanaEnvio(Servicios& servicios, Cuadros& cuadros, Argumentos argumentos);
+    ~VentanaEnvio() override;
 
     // The send run, created after the window because it shows its effects here.
     void usar_envio(Envio* envio) { envio_ = envio; }
@@ -48,7 +48,7 @@ public:
         tras_envio_ = tras_envio;
     }
 
-    CamposVentana& campos() { return campos_; }
+    DatosSesion& sesion() { return sesion_; }
     // True once an error has escaped a sign-in or a run (the exit status of --once).
     bool hubo_error() const { return hubo_error_; }
     // True once a run has started.
@@ -72,7 +72,7 @@ public:
     void bloquear_envio() override;
     void poner_agencias(const std::vector<std::string>& nombres) override;
 
-    // Temporizador (Timer1)
+    // Temporizador (the repeat timer)
     void encender() override;
     void apagar() override;
 
@@ -85,16 +85,16 @@ protected:
 
 private:
     void crear_controles();
-    void FormCreate();
-    void FormActivate();
-    void FormKeyDown(const QKeyEvent& tecla);
-    bool Enteratab(QObject* control, const QKeyEvent& tecla);
+    void crear();
+    void al_activar();
+    void al_pulsar(const QKeyEvent& tecla);
+    bool enter_como_tab(QObject* control, const QKeyEvent& tecla);
     bool saltar_fecha(QWidget* control, const QKeyEvent& tecla);
-    void CiaExit();
-    void CboAgenciaChange();
-    void SpeedButton3Click();
-    void SpeedButton2Click();
-    void Timer1Timer();
+    void al_salir_de_compania();
+    void al_elegir_agencia();
+    void enviar();
+    void cancelar();
+    void al_repetir();
 
     bool desatendido() const { return !argumentos_.parametro(5).empty(); }
     DatosIngreso datos_ingreso() const;
@@ -109,10 +109,10 @@ private:
     template <class Accion>
     bool ejecutar(Accion&& accion);
 
-    Tfdm& fdm_;
+    Servicios& servicios_;
     Cuadros& cuadros_;
     Argumentos argumentos_;
-    CamposVentana campos_;
+    DatosSesion sesion_;
     Ingreso ingreso_;
     Envio* envio_ = nullptr;
     NotificadorServicio* notificador_ = nullptr;
@@ -129,29 +129,29 @@ private:
     // Started unattended, the connection was lost (or never made): the next tick signs in again.
     bool reingresar_ = false;
 
-    QLabel* Panel2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* Servidor = nullptr;
-    QLabel* Label8 = nullptr;
-    QLineEdit* Tusua = nullptr;
-    QLabel* Label9 = nullptr;
-    QLineEdit* TClave = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* Cia = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label4 = nullptr;
-    QDateEdit* EFecIni = nullptr;
-    QDateEdit* EFecfin = nullptr;
-    QLabel* Label12 = nullptr;
-    QComboBox* CboAgencia = nullptr;
-    QLabel* Label7 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QLabel* Panel5 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QLabel* panel_titulo_ = nullptr;
+    QLabel* descripcion_ = nullptr;
+    QGroupBox* grupo_origen_ = nullptr;
+    QLabel* etiqueta_servidor_ = nullptr;
+    QComboBox* servidor_ = nullptr;
+    QLabel* etiqueta_usuario_ = nullptr;
+    QLineEdit* usuario_ = nullptr;
+    QLabel* etiqueta_clave_ = nullptr;
+    QLineEdit* clave_ = nullptr;
+    QLabel* etiqueta_compania_ = nullptr;
+    QLineEdit* compania_ = nullptr;
+    QGroupBox* grupo_parametros_ = nullptr;
+    QLabel* etiqueta_fechas_ = nullptr;
+    QDateEdit* fecha_inicial_ = nullptr;
+    QDateEdit* fecha_final_ = nullptr;
+    QLabel* etiqueta_agencia_ = nullptr;
+    QComboBox* agencias_ = nullptr;
+    QLabel* estado_ = nullptr;
+    QWidget* panel_botones_ = nullptr;
+    QToolButton* boton_enviar_ = nullptr;
+    QToolButton* boton_cancelar_ = nullptr;
+    QLabel* progreso_ = nullptr;
+    QTimer* repeticion_ = nullptr;
     RitmoPintura pintura_{*this};
 };
 

@@ -5,9 +5,10 @@
 
 namespace fe {
 
-// The window's fields that the sign-in, the run and the channels share. Owned by
-// the window and passed by reference. Texts are in the code page WIN1252.
-struct CamposVentana {
+// What a sign-in leaves for the run and the channels: the signed-in user, the branch, the server
+// list and the company's identity. Owned by the window and passed by reference. Texts are in the
+// code page WIN1252.
+struct DatosSesion {
     std::string usuario_actual;
     std::string agencia = "0";
     std::vector<std::string> servidores;

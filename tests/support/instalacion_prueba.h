@@ -17,12 +17,17 @@ namespace fe::prueba {
 
 // An installation for the real envio-fe, started as the ERP or a service starts it, without a
 // display: a copy of the program in its own folder, the ERP folder with "Facturacion", a registry
-// file, and a simulator of its own that serves the fixture's FACTURA1 and PLEMSI credentials,
-// recording every request. The company database is the fixture's copy in the folder, or a
-// server's (base_servidor).
+// file, and (unless the test brings its own provider) a simulator of its own that serves the
+// fixture's FACTURA1 and PLEMSI credentials, recording every request. The company database is the
+// fixture's copy in the folder, or a server's (base_servidor).
 class InstalacionPrograma {
 public:
-    explicit InstalacionPrograma(const std::string& nombre);
+    enum class Simulador { propio, ninguno };
+
+    // Without a simulator of its own, preparar, control and the simulator's records are not there
+    // to use.
+    explicit InstalacionPrograma(const std::string& nombre,
+                                 Simulador simulador = Simulador::propio);
 
     // The company database the program will use: a server entry ("localhost:/folder") and its
     // SYSDBA password; without this call, the embedded copy in the folder.
@@ -53,6 +58,13 @@ public:
         const std::vector<std::string>& args,
         const std::map<std::string, std::optional<std::string>>& mas_entorno = {},
         const std::string& nombre = "");
+    // Runs the program to its end.
+    Resultado ejecutar_programa(
+        const std::vector<std::string>& args,
+        const std::map<std::string, std::optional<std::string>>& mas_entorno = {}) const;
+
+    // Points a connection at the company database as SYSDBA (not opened here).
+    void conectar(db::Conexion& base) const;
 
     // Each invoice's FACT_CUFE, by prefix and number, for every pending or sent invoice of the
     // prefixes of preparar().
@@ -72,8 +84,6 @@ public:
     const std::filesystem::path& programa() const { return programa_; }
 
 private:
-    void conectar(db::Conexion& base) const;
-
     CarpetaTemporal dir_;
     std::filesystem::path programa_;
     std::string entrada_;

@@ -1,4 +1,4 @@
-#include "tests/app/instalacion_prueba.h"
+#include "tests/support/instalacion_prueba.h"
 
 #include <algorithm>
 #include <fstream>
@@ -78,19 +78,21 @@ std::string factura_de(const PeticionGrabada& p) {
 
 }  // namespace
 
-InstalacionPrograma::InstalacionPrograma(const std::string& nombre)
+InstalacionPrograma::InstalacionPrograma(const std::string& nombre, Simulador simulador)
     : dir_("fe-" + nombre), programa_(dir_ / "bin/envio-fe") {
     // A copy of the program in its own folder, where it keeps ERRORESREMESA.TXT.
     fs::create_directories(dir_ / "bin");
     fs::copy_file(FE_ENVIO_FE, programa_);
     fs::create_directories(dir_ / "erp/Facturacion");
     crear_bases(dir_.ruta());
-    grabacion_ = dir_ / "sim/grabacion";
-    archivo_control_ = dir_ / "sim/control.txt";
-    escribir_archivo(archivo_control_, "");
-    simulador_ = std::make_unique<ProcesoSimulador>(std::vector<std::string>{
-        "--record", grabacion_.string(), "--control", archivo_control_.string(), "--user",
-        "factura1-usuario", "--password", "factura1-clave", "--token", "plemsi-token-api"});
+    if (simulador == Simulador::propio) {
+        grabacion_ = dir_ / "sim/grabacion";
+        archivo_control_ = dir_ / "sim/control.txt";
+        escribir_archivo(archivo_control_, "");
+        simulador_ = std::make_unique<ProcesoSimulador>(std::vector<std::string>{
+            "--record", grabacion_.string(), "--control", archivo_control_.string(), "--user",
+            "factura1-usuario", "--password", "factura1-clave", "--token", "plemsi-token-api"});
+    }
     ajustes("");
 }
 
@@ -110,11 +112,11 @@ void InstalacionPrograma::base_servidor(const std::string& entrada, const std::s
 
 void InstalacionPrograma::conectar(db::Conexion& base) const {
     if (entrada_.empty()) {
-        base.parametro("Database", ruta_compania(dir_.ruta()).string());
-    } else {
-        base.parametro("Database", entrada_ + "/datos/001/norvia.fdb");
-        base.parametro("Password", clave_base_);
+        compania_como_sysdba(base, dir_.ruta());
+        return;
     }
+    base.parametro("Database", entrada_ + "/datos/001/norvia.fdb");
+    base.parametro("Password", clave_base_);
     base.parametro("User_Name", "SYSDBA");
 }
 
@@ -196,6 +198,12 @@ std::unique_ptr<ProgramaEnMarcha> InstalacionPrograma::iniciar(
     const std::string& nombre) {
     return std::make_unique<ProgramaEnMarcha>(programa_, args, entorno(mas_entorno), dir_.ruta(),
                                               nombre);
+}
+
+Resultado InstalacionPrograma::ejecutar_programa(
+    const std::vector<std::string>& args,
+    const std::map<std::string, std::optional<std::string>>& mas_entorno) const {
+    return prueba::ejecutar_programa(programa_, args, entorno(mas_entorno), dir_.ruta());
 }
 
 std::map<std::string, std::string> InstalacionPrograma::cufes() {
