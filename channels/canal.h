@@ -35,9 +35,11 @@ struct Autorizacion {
 struct ContextoCanal {
     const FilaSeleccion& fila;
     const Autorizacion& autorizacion;
-    DatosSesion& campos;
+    DatosSesion& sesion;
     Servicios& servicios;
-    db::ResultSet& consulta;  // left open on the authorization row; the channel reuses it
+    // The run's scratch statement (it looked the authorization up there): a channel's small
+    // queries reuse it.
+    db::ResultSet& consulta;
 
     // The run's stop request: a channel whose calls may hang (HKA) waits at most a grace once it
     // is made, and starts none afterwards. Null: no stop.

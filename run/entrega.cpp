@@ -48,23 +48,24 @@ std::optional<EntradaDiario> Entrega::entregar(const Proveedor& proveedor, Canal
             break;
         case ReservaFactura::Estado::ocupada:
             ++resumen_.omitidas;
-            servicios_.avisos.aviso(factura +
-                            ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
-                            "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
+            servicios_.avisos.aviso(
+                factura +
+                ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
+                "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
             return std::nullopt;
         case ReservaFactura::Estado::con_cufe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
             servicios_.avisos.aviso(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
-                            " en otra conexi\xF3n; no se env\xED"
-                            "a");
+                                    " en otra conexi\xF3n; no se env\xED"
+                                    "a");
             return std::nullopt;
         case ReservaFactura::Estado::no_existe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
             servicios_.avisos.aviso(factura +
-                            ": la factura ya no existe; no se env\xED"
-                            "a");
+                                    ": la factura ya no existe; no se env\xED"
+                                    "a");
             return std::nullopt;
     }
 
@@ -93,11 +94,11 @@ std::optional<EntradaDiario> Entrega::entregar(const Proveedor& proveedor, Canal
     return std::nullopt;
 }
 
-void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto,
-                      CodigoRecibido& recibido, Continuacion* despues, ReservaFactura& reserva) {
-    std::optional<SeguimientoEnCurso> en_curso =
-        guardar_codigo(DestinoCodigo{servicios_, contexto.fila, proveedor.nombre, &reserva, &diario_},
-                       recibido.codigo, recibido.seguimiento);
+void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto, CodigoRecibido& recibido,
+                      Continuacion* despues, ReservaFactura& reserva) {
+    std::optional<SeguimientoEnCurso> en_curso = guardar_codigo(
+        DestinoCodigo{servicios_, contexto.fila, proveedor.nombre, &reserva, &diario_},
+        recibido.codigo, recibido.seguimiento);
     ++resumen_.enviadas;
     --resumen_.pendientes;
     // Its code is stored: what fails afterwards (an attachment, say) is reported, and the
@@ -118,9 +119,11 @@ void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto,
         if (e.tipo() == db::TipoError::conexion) {
             throw;
         }
-        servicios_.avisos.aviso(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " + e.what());
+        servicios_.avisos.aviso(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " +
+                                e.what());
     } catch (const std::exception& e) {
-        servicios_.avisos.aviso(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " + e.what());
+        servicios_.avisos.aviso(contexto.fila.pref_pre + contexto.fila.fact_numero + ": " +
+                                e.what());
     }
 }
 
@@ -131,21 +134,21 @@ std::optional<EntradaDiario> Entrega::recuperar(ContextoCanal& contexto,
     // is stored now, and the provider is not asked again.
     const std::string factura = contexto.fila.pref_pre + contexto.fila.fact_numero;
     std::string actual;
-    const DestinoEntrada destino =
-        guardar_entrada(servicios_.conexiones.compania, diario_, entrada, &reserva, actual, servicios_.instalacion());
+    const DestinoEntrada destino = guardar_entrada(servicios_.conexiones.compania, diario_, entrada,
+                                                   &reserva, actual, servicios_.instalacion());
     --resumen_.pendientes;
     if (destino == DestinoEntrada::guardada || destino == DestinoEntrada::ya_estaba) {
         ++resumen_.enviadas;
         servicios_.avisos.aviso(factura + ": CUFE " + entrada.codigo.cufe + " de " + entrada.canal +
-                        " recuperado del diario y guardado; no se env\xED"
-                        "a de nuevo");
+                                " recuperado del diario y guardado; no se env\xED"
+                                "a de nuevo");
         if (entrada.seguimiento.adeuda()) {
             return entrada;
         }
     } else {
         ++resumen_.omitidas;
         servicios_.avisos.aviso(factura + ": la factura ya tiene el CUFE " + actual +
-                        "; se descarta del diario el CUFE " + entrada.codigo.cufe);
+                                "; se descarta del diario el CUFE " + entrada.codigo.cufe);
     }
     return std::nullopt;
 }

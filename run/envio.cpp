@@ -96,12 +96,12 @@ void Envio::ejecutar(const DatosEnvio& datos) {
 
 void Envio::seleccionar(const DatosEnvio& datos) {
     seleccion_.abrir(servicios_.conexiones.compania, kSeleccion,
-                      {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
+                     {db::fecha(datos.fecha_inicial), db::fecha(datos.fecha_final)});
 }
 
 Autorizacion Envio::buscar_autorizacion(const FilaSeleccion& fila) {
     consulta_.abrir(servicios_.conexiones.compania, kAutorizacion,
-                  {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
+                    {db::texto(fila.pref_pre), db::texto(fila.fact_numero)});
     // With no row, the cells read as null: five empty texts.
     return Autorizacion{consulta_.campo(0).texto(), consulta_.campo(1).texto(),
                         consulta_.campo(2).texto(), consulta_.campo(3).texto(),

@@ -13,8 +13,8 @@ namespace fe {
 
 // Where the messages of a provider's invoices go.
 enum class DestinoAvisos {
-    errores_fe,       // INSTALL "\ERRORESFE.TXT" and the status line (aviso)
-    errores_remesa,   // ERRORESREMESA.TXT beside the program (error_envio)
+    errores_fe,      // INSTALL "\ERRORESFE.TXT" and the status line (aviso)
+    errores_remesa,  // ERRORESREMESA.TXT beside the program (error_envio)
 };
 
 // One provider the program sends invoices to. Adding a provider means an entry in the list and a

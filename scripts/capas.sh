@@ -16,7 +16,7 @@ git ls-files 'services/*' 'http/*' 'report/*' 'channels/*' 'run/*' 'app/*' |
             if (p ~ /^services\/db\//) return 1
             if (p ~ /^services\//) return 2
             if (p ~ /^(http|report)\//) return 3
-            if (p ~ /^channels\/comun\// || p == "channels/canal.h") return 4
+            if (p ~ /^channels\/comun\// || p == "channels/canal.h" || p == "channels/resultado.h") return 4
             if (p ~ /^channels\//) return 5
             if (p ~ /^run\//) return 6
             if (p ~ /^app\//) return 7

@@ -51,9 +51,8 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
         }
         // After the refusal's message, as the company asks.
         const long long puntovta = documento.puntovta;
-        r.despues = continuar([&contexto, puntovta](AdjuntosDebidos*) {
-            bloquear_punto_venta(contexto, puntovta);
-        });
+        r.despues = continuar(
+            [&contexto, puntovta](AdjuntosDebidos*) { bloquear_punto_venta(contexto, puntovta); });
         return r;
     }
     const LecturaRespuesta lectura = leer_respuesta(respuesta.texto);
@@ -70,8 +69,8 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
     const CodigoProveedor codigo{*lectura.cufe, lectura.fecha_dian, false, std::nullopt};
     if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
         // The refusals of this channel name no invoice; this one must say which it was.
-        r.desenlace = Rechazada{rest.ocultar(factura + ": " + *causa + ", respuesta: " +
-                                             controles_visibles(cita(respuesta.texto)))};
+        r.desenlace = Rechazada{rest.ocultar(
+            factura + ": " + *causa + ", respuesta: " + controles_visibles(cita(respuesta.texto)))};
         return r;
     }
     r.desenlace = CodigoRecibido{codigo, {}, std::nullopt};

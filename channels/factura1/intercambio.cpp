@@ -48,16 +48,16 @@ public:
         escribir_respuesta(archivo_facturacion("FV"), respuesta_.texto);
         if (accion.cufe.empty()) {
             // A refusal, or neither a code nor a refusal: the invoice stays pending, and says so.
-            r.desenlace = Rechazada{
-                mensaje(accion.mensaje ? *accion.mensaje
-                                       : ": " + sin_estado_del_proceso(respuesta_.texto))};
+            r.desenlace = Rechazada{mensaje(accion.mensaje
+                                                ? *accion.mensaje
+                                                : ": " + sin_estado_del_proceso(respuesta_.texto))};
             return r;
         }
         const CodigoProveedor codigo{accion.cufe, std::nullopt, true, std::nullopt};
         if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
             // The answer file stays, as for any answer that stored no CUFE.
-            r.desenlace = Rechazada{mensaje(": " + *causa + ", respuesta: " +
-                                            controles_visibles(cita(respuesta_.texto)))};
+            r.desenlace = Rechazada{mensaje(
+                ": " + *causa + ", respuesta: " + controles_visibles(cita(respuesta_.texto)))};
             return r;
         }
         // The answer file stays only while the invoice has no code: the store step removes it
@@ -67,19 +67,20 @@ public:
         if (accion.mensaje) {
             aviso = mensaje(*accion.mensaje);
         }
-        r.desenlace = CodigoRecibido{
-            codigo,
-            Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
-                                         "Facturacion\\FV" + pref_ + num_ + ".TXT"}},
-                        "",
-                        ""},
-            std::move(aviso)};
+        r.desenlace =
+            CodigoRecibido{codigo,
+                           Seguimiento{{ArchivoRestante{ArchivoRestante::Raiz::instalacion,
+                                                        "Facturacion\\FV" + pref_ + num_ + ".TXT"}},
+                                       "",
+                                       ""},
+                           std::move(aviso)};
         return r;
     }
 
     void adjuntar(const std::string& cufe) {
         if (servicios_.configuracion.valor("FACTURACION", "FACTURAS",
-                               "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != "SI") {
+                                           "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") !=
+            "SI") {
             return;
         }
         const std::optional<std::string> nombre = servicios_.ui.open_pdf_dialog();
@@ -213,10 +214,8 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
     Resultado r = intercambio->ejecutar(documento);
     if (const auto* recibido = std::get_if<CodigoRecibido>(&r.desenlace)) {
         // The attachment goes with the stored code.
-        r.despues = continuar([intercambio = std::move(intercambio),
-                               cufe = recibido->codigo.cufe](AdjuntosDebidos*) {
-            intercambio->adjuntar(cufe);
-        });
+        r.despues = continuar([intercambio = std::move(intercambio), cufe = recibido->codigo.cufe](
+                                  AdjuntosDebidos*) { intercambio->adjuntar(cufe); });
     }
     return r;
 }

@@ -56,8 +56,7 @@ std::string adjuntos_debidos(Servicios& servicios, long archivos_notas) {
 }
 
 std::vector<std::string> enviar_adjuntos(ContextoCanal& contexto, const ComponenteHka& componente,
-                                         const DatosAdjuntos& datos,
-                                         AdjuntosDebidos& seguimiento) {
+                                         const DatosAdjuntos& datos, AdjuntosDebidos& seguimiento) {
     std::vector<std::string> enviados;
     const std::string& marcas = seguimiento.seguimiento().adjuntos;
     if (marcas.empty()) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "channels/canal.h"
-#include "channels/resultado.h"
 #include "channels/hka/componente.h"
+#include "channels/resultado.h"
 #include "services/text/monto.h"
 
 namespace fe::hka {
@@ -41,7 +41,6 @@ std::string adjuntos_debidos(Servicios& servicios, long archivos_notas);
 // stopped answering) and after a call that never ran or was cut, leaving the rest owed. The
 // names of the attachments the component took.
 std::vector<std::string> enviar_adjuntos(ContextoCanal& contexto, const ComponenteHka& componente,
-                                         const DatosAdjuntos& datos,
-                                         AdjuntosDebidos& seguimiento);
+                                         const DatosAdjuntos& datos, AdjuntosDebidos& seguimiento);
 
 }  // namespace fe::hka

@@ -83,20 +83,21 @@ std::vector<std::string> CanalHka::nuevas_caidas() {
     if (!vigia_.nueva_caida()) {
         return {};
     }
-    return {"Sin respuesta de la librer\xED"
-            "a HKA " +
-            libreria_ + " (tiempo agotado) en " + std::to_string(VigiaComponente::kFallosSeguidos) +
-            " intentos seguidos: las dem\xE1s facturas de HKA quedan pendientes hasta el "
-            "pr\xF3ximo env\xEDo"};
+    return {
+        "Sin respuesta de la librer\xED"
+        "a HKA " +
+        libreria_ + " (tiempo agotado) en " + std::to_string(VigiaComponente::kFallosSeguidos) +
+        " intentos seguidos: las dem\xE1s facturas de HKA quedan pendientes hasta el "
+        "pr\xF3ximo env\xEDo"};
 }
 
 Resultado CanalHka::enviar(ContextoCanal& contexto) {
     Servicios& servicios = contexto.servicios;
     servicios.ui.set_top_caption("Enviando factura " + contexto.fila.pref_pre +
-                             contexto.fila.fact_numero + "...");
+                                 contexto.fila.fact_numero + "...");
     const PiezasHka piezas = leer_piezas(contexto);
-    const std::string url =
-        servicios.configuracion.valor("FACTURACION", "FACTURAS", "URL WEBSERVICE FACTURA ELECTRONICA");
+    const std::string url = servicios.configuracion.valor("FACTURACION", "FACTURAS",
+                                                          "URL WEBSERVICE FACTURA ELECTRONICA");
     const long archivos_notas = contar_archivos_notas(contexto);
     const std::string bandera = bandera_adjuntos(servicios, archivos_notas);
     const EncabezadoHka e = leer_encabezado(contexto);
@@ -126,11 +127,11 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
         argumentos_EnviarCustom(url, contexto.autorizacion, piezas, bandera, factura + ".txt"),
         carpeta);
     if (llamada.desenlace != ResultadoLlamada::Desenlace::hecha) {
-        r.desenlace = SinRespuesta{oculto_hka(
-            contexto, error + componente.describir(llamada, kEnviarCustom) +
-                          (llamada.desenlace == ResultadoLlamada::Desenlace::cortada
-                               ? "; la factura queda pendiente"
-                               : ""))};
+        r.desenlace = SinRespuesta{
+            oculto_hka(contexto, error + componente.describir(llamada, kEnviarCustom) +
+                                     (llamada.desenlace == ResultadoLlamada::Desenlace::cortada
+                                          ? "; la factura queda pendiente"
+                                          : ""))};
         return r;
     }
 
@@ -162,23 +163,22 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
                     linea.campo10,
                     adjuntos_debidos(servicios, archivos_notas)},
         std::nullopt};
-    r.despues = continuar([this, &contexto, componente, carpeta, e,
-                           datos = DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO,
-                                                 linea.campo10, e.email,
-                                                 contexto.autorizacion.AUTO_TOKENEMP,
-                                                 contexto.autorizacion.AUTO_TOKENPSW,
-                                                 contexto.fila.fact_trm, archivos_notas,
-                                                 fs::path()}](AdjuntosDebidos* debidos) mutable {
-        datos.carpeta_adjuntos = crear_carpeta_adjuntos(carpeta);
-        if (debidos == nullptr) {
-            return;  // nothing owed: the entry is settled
-        }
-        enviar_adjuntos(contexto, componente, datos, *debidos);
-        if (debidos->seguimiento().adeuda()) {
-            error_hka(contexto,
-                      "Los adjuntos que faltan de la factura " + e.PREF + e.NUMERO + kQuedanAdjuntos);
-        }
-    });
+    r.despues = continuar(
+        [this, &contexto, componente, carpeta, e,
+         datos = DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, linea.campo10,
+                               e.email, contexto.autorizacion.AUTO_TOKENEMP,
+                               contexto.autorizacion.AUTO_TOKENPSW, contexto.fila.fact_trm,
+                               archivos_notas, fs::path()}](AdjuntosDebidos* debidos) mutable {
+            datos.carpeta_adjuntos = crear_carpeta_adjuntos(carpeta);
+            if (debidos == nullptr) {
+                return;  // nothing owed: the entry is settled
+            }
+            enviar_adjuntos(contexto, componente, datos, *debidos);
+            if (debidos->seguimiento().adeuda()) {
+                error_hka(contexto, "Los adjuntos que faltan de la factura " + e.PREF + e.NUMERO +
+                                        kQuedanAdjuntos);
+            }
+        });
     return r;
 }
 

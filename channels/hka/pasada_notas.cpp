@@ -30,9 +30,8 @@ void notificar(ContextoCanal& contexto, const ResultadoAdjunto& r, const std::st
 }  // namespace
 
 bool enviar_notas(ContextoCanal& contexto, const ComponenteHka& componente, const DatosAdjuntos& d,
-                  const std::string& url_adjuntos, PasadaNotas pasada,
-                  AdjuntosDebidos& seguimiento, std::size_t primera_marca,
-                  std::vector<std::string>& enviados) {
+                  const std::string& url_adjuntos, PasadaNotas pasada, AdjuntosDebidos& seguimiento,
+                  std::size_t primera_marca, std::vector<std::string>& enviados) {
     Servicios& servicios = contexto.servicios;
     db::ResultSet CNotasdoc;
     CNotasdoc.abrir(servicios.conexiones.compania,

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "channels/canal.h"
-#include "channels/resultado.h"
 #include "channels/hka/adjuntos.h"
 #include "channels/hka/componente.h"
+#include "channels/resultado.h"
 
 namespace fe::hka {
 

@@ -149,8 +149,7 @@ InformePendientes armar_informe(db::Conexion& norvia, const FuentesInforme& fuen
     for (const Proveedor& p : proveedores()) {
         r.canales.push_back(canales[p.nombre]);
     }
-    if (const ResumenCanal& sin = canales[""];
-        sin.pendientes > 0 || sin.enviadas_hoy > 0) {
+    if (const ResumenCanal& sin = canales[""]; sin.pendientes > 0 || sin.enviadas_hoy > 0) {
         r.canales.push_back(sin);
     }
 

@@ -7,8 +7,8 @@
 
 #include "run/pendientes/autorizaciones.h"
 #include "run/pendientes/mensajes_factura.h"
-#include "run/rango_fechas.h"
 #include "run/proveedores.h"
+#include "run/rango_fechas.h"
 #include "services/db/conexion.h"
 #include "services/text/fecha.h"
 #include "services/text/monto.h"

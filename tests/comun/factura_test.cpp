@@ -5,9 +5,9 @@
 
 #include "channels/comun/codigo_valido.h"
 #include "channels/comun/factura.h"
-#include "run/guardar.h"
 #include "channels/comun/intercambio_rest.h"
 #include "channels/comun/tarifas.h"
+#include "run/guardar.h"
 #include "services/reloj.h"
 #include "services/text/codigo.h"
 #include "services/text/numeros.h"

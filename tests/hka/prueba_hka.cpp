@@ -101,7 +101,8 @@ void CanalHkaPrueba::enviar(int desde_id, int hasta_id,
         return r.campo(0).fecha();
     };
     fe::prueba::TemporizadorNulo repeticion;
-    Envio envio(*servicios_, sesion_, ui_, repeticion, Canales{{"HKA", &canal_}, {"FACTURA1", &otros_}});
+    Envio envio(*servicios_, sesion_, ui_, repeticion,
+                Canales{{"HKA", &canal_}, {"FACTURA1", &otros_}});
     const DatosEnvio datos{fecha(desde_id), fecha(hasta_id), usuario_};
     std::thread beside;
     if (durante) {

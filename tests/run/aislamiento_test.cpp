@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <variant>
 #include <stdexcept>
+#include <variant>
 
 #include "run/guardar.h"
 #include "services/db/error.h"
@@ -295,10 +295,10 @@ TEST_F(Aislamiento, EachResultIsStoredReportedFollowedAndCountedAsItSays) {
     struct Caso {
         const char* nombre;
         std::function<Resultado()> resultado;
-        const char* cufe;                        // what the row holds afterwards
-        std::vector<std::string> mensajes;       // in order
-        std::vector<std::string> seguido;        // what the follow-up saw
-        const char* en_diario;                   // the marks of a journal entry left; "-": none
+        const char* cufe;                   // what the row holds afterwards
+        std::vector<std::string> mensajes;  // in order
+        std::vector<std::string> seguido;   // what the follow-up saw
+        const char* en_diario;              // the marks of a journal entry left; "-": none
         int enviadas, rechazadas;
     };
     const auto con_codigo = [](const char* cufe, Seguimiento s, std::optional<std::string> previo,
@@ -310,17 +310,54 @@ TEST_F(Aislamiento, EachResultIsStoredReportedFollowedAndCountedAsItSays) {
         return r;
     };
     const Caso casos[] = {
-        {"Code", [&] { return con_codigo("C-1", {}, "TA1: antes", "TA1: despues"); }, "C-1",
-         {"TA1: antes", "TA1: despues"}, {"cufe C-1, nada debido"}, "-", 1, 0},
+        {"Code",
+         [&] { return con_codigo("C-1", {}, "TA1: antes", "TA1: despues"); },
+         "C-1",
+         {"TA1: antes", "TA1: despues"},
+         {"cufe C-1, nada debido"},
+         "-",
+         1,
+         0},
         {"CodeOwingAttachments",
-         [&] { return con_codigo("C-2", Seguimiento{{}, "dato", "RN"}, std::nullopt, std::nullopt); },
-         "C-2", {}, {"cufe C-2, debe RN"}, "RN", 1, 0},
-        {"Refused", [] { return Resultado{Rechazada{"TA1: rechazada"}, std::nullopt, nullptr}; }, "",
-         {"TA1: rechazada"}, {"sin codigo"}, "-", 0, 1},
-        {"NotSendable", [] { return Resultado{NoEnviable{"TA1: sin documento"}, std::nullopt, nullptr}; },
-         "", {"TA1: sin documento"}, {"sin codigo"}, "-", 0, 1},
-        {"NoAnswer", [] { return Resultado{SinRespuesta{"TA1: sin respuesta"}, std::nullopt, nullptr}; },
-         "", {"TA1: sin respuesta"}, {"sin codigo"}, "-", 0, 1},
+         [&] {
+             return con_codigo("C-2", Seguimiento{{}, "dato", "RN"}, std::nullopt, std::nullopt);
+         },
+         "C-2",
+         {},
+         {"cufe C-2, debe RN"},
+         "RN",
+         1,
+         0},
+        {"Refused",
+         [] {
+             return Resultado{Rechazada{"TA1: rechazada"}, std::nullopt, nullptr};
+         },
+         "",
+         {"TA1: rechazada"},
+         {"sin codigo"},
+         "-",
+         0,
+         1},
+        {"NotSendable",
+         [] {
+             return Resultado{NoEnviable{"TA1: sin documento"}, std::nullopt, nullptr};
+         },
+         "",
+         {"TA1: sin documento"},
+         {"sin codigo"},
+         "-",
+         0,
+         1},
+        {"NoAnswer",
+         [] {
+             return Resultado{SinRespuesta{"TA1: sin respuesta"}, std::nullopt, nullptr};
+         },
+         "",
+         {"TA1: sin respuesta"},
+         {"sin codigo"},
+         "-",
+         0,
+         1},
         {"NothingSent", [] { return Resultado{}; }, "", {}, {}, "-", 0, 0},
     };
     facturas(1);
@@ -341,9 +378,10 @@ TEST_F(Aislamiento, EachResultIsStoredReportedFollowedAndCountedAsItSays) {
                     if (!con) {
                         seguido.push_back("sin codigo");
                     } else {
-                        seguido.push_back("cufe " + cufe(1) + (debidos != nullptr
-                                                                   ? ", debe " + debidos->seguimiento().adjuntos
-                                                                   : ", nada debido"));
+                        seguido.push_back("cufe " + cufe(1) +
+                                          (debidos != nullptr
+                                               ? ", debe " + debidos->seguimiento().adjuntos
+                                               : ", nada debido"));
                     }
                 });
             }

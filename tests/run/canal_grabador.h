@@ -53,7 +53,8 @@ public:
         return vigia != nullptr && vigia->caida(a.AUTO_URL).has_value();
     }
     std::vector<std::string> nuevas_caidas() override {
-        return vigia != nullptr ? avisos_caidas(*vigia, nombre_.c_str()) : std::vector<std::string>{};
+        return vigia != nullptr ? avisos_caidas(*vigia, nombre_.c_str())
+                                : std::vector<std::string>{};
     }
 
 private:
@@ -70,7 +71,10 @@ struct CanalesGrabadores {
     CanalGrabador plemsi{"PLEMSI", entregas};
 
     Canales canales() {
-        return Canales{{"HKA", &hka}, {"FACTURA1", &factura1}, {"DISPAPELES", &dispapeles}, {"PLEMSI", &plemsi}};
+        return Canales{{"HKA", &hka},
+                       {"FACTURA1", &factura1},
+                       {"DISPAPELES", &dispapeles},
+                       {"PLEMSI", &plemsi}};
     }
 };
 

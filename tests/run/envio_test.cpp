@@ -147,9 +147,8 @@ TEST_F(EnvioTest, ShowsEachInvoiceWhileItIsHandled) {
 
     envio.ejecutar(kMarzo2001);
 
-    EXPECT_EQ(ui.eventos,
-              (std::vector<std::string>{"progress:Enviando factura HK7 ...", "process:",
-                                        "canal:HKA", "hide_progress:", "process:"}));
+    EXPECT_EQ(ui.eventos, (std::vector<std::string>{"progress:Enviando factura HK7 ...", "process:",
+                                                    "canal:HKA", "hide_progress:", "process:"}));
     EXPECT_FALSE(ui.progreso_visible);
 }
 

@@ -39,8 +39,7 @@ protected:
         std::map<std::string, std::string> r;
         for (const FacturaPendiente& f : i.facturas) {
             const std::string motivo = pendientes::texto_motivo(f.motivo);
-            r[f.prefijo + f.numero] =
-                f.canal + (motivo.empty() ? "" : "|" + motivo);
+            r[f.prefijo + f.numero] = f.canal + (motivo.empty() ? "" : "|" + motivo);
         }
         return r;
     }
