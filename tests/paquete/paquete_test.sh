@@ -82,11 +82,13 @@ comprobar "conffiles" iguales /etc/envio-fe/envio-fe.conf.example "$(cat "$traba
 # computed (dpkg-shlibdeps), so a missing or partial computation fails here.
 dpkg-deb -x "$deb" "$trabajo/datos"
 depende=$(campo Depends)
-en_depends() { [ -n "$1" ] && tr ',' '\n' <<<"$depende" | awk '{print $1}' | grep -qxF "$1"; }
+# The readers at the end of these pipes read all their input: one that stopped at the first match
+# would leave the writer to die of SIGPIPE, which pipefail turns into a failure.
+en_depends() { [ -n "$1" ] && tr ',' '\n' <<<"$depende" | awk '{print $1}' | grep -xF "$1" >/dev/null; }
 comprobar "Depends names passwd (useradd in postinst)" en_depends passwd
 for programa in envio-fe envio-fe-hka; do
     while read -r biblioteca; do
-        ruta=$(ldconfig -p | awk -v b="$biblioteca" '$1 == b {print $NF; exit}')
+        ruta=$(ldconfig -p | awk -v b="$biblioteca" '$1 == b && ruta == "" {ruta = $NF} END {print ruta}')
         # ldconfig may name the /lib path of a library that its package ships under /usr/lib.
         origen=$(dpkg -S "$ruta" 2>/dev/null || dpkg -S "/usr$ruta" 2>/dev/null || true)
         origen=${origen%%:*}
