@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/canal.h"
+#include "channels/comun/canal_rest.h"
 #include "http/transporte_http.h"
 
 namespace fe::dispapeles {
@@ -8,13 +8,10 @@ namespace fe::dispapeles {
 // The DISPAPELES channel: builds the invoice's JSON document in memory and posts it to the
 // provider. An invoice whose document cannot be written correctly is reported with its prefix and
 // number and stays pending; any other error ends the run.
-class CanalDispapeles : public Canal {
+class CanalDispapeles : public CanalRest {
 public:
-    explicit CanalDispapeles(TransporteHttp& transporte) : transporte_(transporte) {}
+    explicit CanalDispapeles(TransporteHttp& transporte) : CanalRest(transporte, "DISPAPELES") {}
     Resultado enviar(ContextoCanal& contexto) override;
-
-private:
-    TransporteHttp& transporte_;
 };
 
 }  // namespace fe::dispapeles

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/canal.h"
+#include "channels/comun/canal_rest.h"
 #include "http/transporte_http.h"
 
 namespace fe::plemsi {
@@ -8,13 +8,10 @@ namespace fe::plemsi {
 // The PLEMSI channel: builds the invoice's JSON document in memory and posts it with the bearer
 // token. An invoice whose document cannot be written correctly is reported with its prefix and
 // number and stays pending; any other error ends the run.
-class CanalPlemsi : public Canal {
+class CanalPlemsi : public CanalRest {
 public:
-    explicit CanalPlemsi(TransporteHttp& transporte) : transporte_(transporte) {}
+    explicit CanalPlemsi(TransporteHttp& transporte) : CanalRest(transporte, "PLEMSI") {}
     Resultado enviar(ContextoCanal& contexto) override;
-
-private:
-    TransporteHttp& transporte_;
 };
 
 }  // namespace fe::plemsi

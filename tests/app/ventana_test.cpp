@@ -306,10 +306,6 @@ TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
                                                                        {"DP0000007", "DISPAPELES"},
                                                                        {"PL3001", "PLEMSI"},
                                                                        {"PL3002", "PLEMSI"}}));
-    // The last HKA invoice of the run (the selection has no order).
-    const QString titulo = control<QLabel>("Panel2")->text();
-    EXPECT_TRUE(titulo == "Enviando factura HK501..." || titulo == "Enviando factura HK0001001...")
-        << titulo.toStdString();
     // The pickers show the range the run took.
     EXPECT_EQ(control<QDateEdit>("EFecIni")->date(), QDate::currentDate().addDays(-1));
     EXPECT_EQ(control<QDateEdit>("EFecfin")->date(), QDate::currentDate());

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Eco,
                                                    "hka-clave", "usuario **** clave ****"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(CanalHkaPrueba, TheSimulatorsCufeIsStoredForEachInvoice) {
+TEST_F(CanalHkaPrueba, TheSimulatorsCufeIsStoredForEachInvoiceNamedInTheTopPanel) {
     enviar(31, 30);
 
     const auto aceptadas = this->aceptadas();
@@ -175,6 +175,10 @@ TEST_F(CanalHkaPrueba, TheSimulatorsCufeIsStoredForEachInvoice) {
     EXPECT_EQ(estado(30).cufe.size(), 96u);
     EXPECT_NE(estado(30).cufe, estado(31).cufe);
     EXPECT_EQ(errores(), std::vector<std::string>{});
+    // The last HKA invoice of the run (the selection has no order).
+    EXPECT_TRUE(ui_.titulo == "Enviando factura HK501..." ||
+                ui_.titulo == "Enviando factura HK0001001...")
+        << ui_.titulo;
 }
 
 }  // namespace
