@@ -164,7 +164,7 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
                     adjuntos_debidos(servicios, archivos_notas)},
         std::nullopt};
     r.despues = continuar(
-        [this, &contexto, componente, carpeta, e,
+        [&contexto, componente, carpeta, e,
          datos = DatosAdjuntos{contexto.fila.fact_id, e.PREF, e.NUM, e.NUMERO, linea.campo10,
                                e.email, contexto.autorizacion.AUTO_TOKENEMP,
                                contexto.autorizacion.AUTO_TOKENPSW, contexto.fila.fact_trm,
