@@ -9,26 +9,13 @@ set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 source scripts/procesos.sh
+source tests/support/comprobar.sh
 
 compilacion=$(realpath "$1")
 version=$("$compilacion/app/envio-fe" --version | sed -n 's/^envio-fe //p')
 deb=$compilacion/envio-fe_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "no package $deb" >&2; exit 1; }
 
-aprobadas=0
-fallidas=0
-# comprobar "what is checked" COMMAND...: one check; a failure is reported and counted, and the
-# other checks still run.
-comprobar() {
-    local que=$1
-    shift
-    if "$@"; then
-        aprobadas=$((aprobadas + 1))
-    else
-        echo "FAILED: $que" >&2
-        fallidas=$((fallidas + 1))
-    fi
-}
 not() { ! "$@"; }
 callado() { "$@" 2>/dev/null; }  # a refusal that is expected: its message is noise
 # iguales EXPECTED ACTUAL: equal texts, with a diff when they are not.
@@ -186,5 +173,4 @@ comprobar "override removed" iguales "" "$(dpkg-statoverride --root="$raiz" --li
 comprobar "the service's own files kept" test -e "$raiz/opt/envio-fe/ERRORESREMESA.TXT"
 comprobar "user kept" grep -q '^envio-fe:' "$raiz/etc/passwd"
 
-echo "paquete: $aprobadas passed, $fallidas failed"
-((fallidas == 0))
+resumen paquete

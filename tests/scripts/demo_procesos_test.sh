@@ -14,19 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
 source scripts/procesos.sh
-
-aprobadas=0
-fallidas=0
-comprobar() {
-    local que=$1
-    shift
-    if "$@"; then
-        aprobadas=$((aprobadas + 1))
-    else
-        echo "FAILED: $que" >&2
-        fallidas=$((fallidas + 1))
-    fi
-}
+source tests/support/comprobar.sh
 
 trabajo=$(mktemp -d)
 borrar_al_salir "$trabajo"
@@ -123,5 +111,4 @@ caso falla falla - 1
 caso ctrl-c espera INT 130
 caso term espera TERM 143
 
-echo "demo_procesos: $aprobadas passed, $fallidas failed"
-((fallidas == 0))
+resumen demo_procesos
