@@ -5,12 +5,9 @@
 
 #include "channels/comun/codigo_valido.h"
 #include "channels/hka/adjuntos.h"
-#include "channels/hka/argumentos.h"
 #include "channels/hka/avisos.h"
 #include "channels/hka/carpetas.h"
-#include "channels/hka/encabezado.h"
-#include "channels/hka/notas.h"
-#include "channels/hka/piezas.h"
+#include "channels/hka/llamada_factura.h"
 #include "channels/hka/protocolo.h"
 #include "channels/hka/resultado.h"
 #include "services/archivos.h"

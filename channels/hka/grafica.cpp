@@ -6,8 +6,6 @@
 #include "channels/comun/factura.h"
 #include "channels/hka/avisos.h"
 #include "channels/hka/carpetas.h"
-#include "channels/hka/configuracion_adjuntos.h"
-#include "channels/hka/eleccion_formato.h"
 #include "report/contenido.h"
 #include "report/formato.h"
 #include "report/representacion.h"
@@ -52,6 +50,16 @@ void guardar_repgra(Servicios& servicios, const std::string& fact_id,
 }
 
 }  // namespace
+
+std::string prefijo_formato(db::Conexion& conexion, Monto fact_trm, const std::string& PREF) {
+    if (fact_trm != Monto::desde_entero(1)) {
+        return "EXTR";
+    }
+    db::ResultSet CFormato;
+    CFormato.abrir(conexion, "select * from formatos where tido_cod = 31 and form_preffe = ?",
+                   {db::texto(PREF)});
+    return CFormato.fin() ? PREF : CFormato.campo("PREF_PRE").texto();
+}
 
 std::optional<fs::path> preparar_representacion(ContextoCanal& contexto, const DatosAdjuntos& d) {
     Servicios& servicios = contexto.servicios;

@@ -6,10 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "channels/hka/adjuntos.h"
 #include "channels/hka/carpetas.h"
-#include "channels/hka/nombre_nota.h"
 #include "channels/hka/protocolo.h"
-#include "channels/hka/respuesta_adjunto.h"
 #include "channels/hka/resultado.h"
 
 namespace fe::hka {
