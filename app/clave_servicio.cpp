@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "services/descriptor.h"
+
 namespace fe {
 namespace {
 
@@ -24,19 +26,17 @@ std::optional<std::string> variable(const char* nombre) {
 std::string leer_clave(const std::string& archivo) {
     // The permissions are those of the file opened, not of whatever the name pointed at a moment
     // before.
-    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const Descriptor fd(::open(archivo.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.abierto()) {
         throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
     }
     struct stat datos {};
-    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &datos) != 0 || !S_ISREG(datos.st_mode)) {
         throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
     }
     // The group may be how the service gets at the file (systemd's credentials use it); the rest
     // of the machine must not read it.
     if ((datos.st_mode & S_IRWXO) != 0) {
-        ::close(fd);
         throw ErrorClave("El archivo de clave " + archivo +
                          " puede ser le\u00eddo por otros usuarios; qu\u00edteles el permiso "
                          "(chmod o-rwx)");
@@ -44,12 +44,11 @@ std::string leer_clave(const std::string& archivo) {
     std::string contenido;
     std::array<char, 4096> bloque{};
     for (;;) {
-        const ssize_t leidos = ::read(fd, bloque.data(), bloque.size());
+        const ssize_t leidos = ::read(fd.get(), bloque.data(), bloque.size());
         if (leidos < 0 && errno == EINTR) {
             continue;
         }
         if (leidos < 0) {
-            ::close(fd);
             throw ErrorClave("No se pudo leer el archivo de clave " + archivo);
         }
         if (leidos == 0) {
@@ -57,7 +56,6 @@ std::string leer_clave(const std::string& archivo) {
         }
         contenido.append(bloque.data(), static_cast<std::size_t>(leidos));
     }
-    ::close(fd);
     return contenido.substr(0, contenido.find_first_of("\r\n"));
 }
 

@@ -44,9 +44,9 @@ VigilanteSenales::VigilanteSenales(std::function<void(int)> al_recibir)
     : al_recibir_(std::move(al_recibir)) {
     bloquear();
     const sigset_t s = conjunto();
-    senales_ = ::signalfd(-1, &s, SFD_CLOEXEC);
-    fin_ = ::eventfd(0, EFD_CLOEXEC);
-    if (senales_ < 0 || fin_ < 0) {
+    senales_ = Descriptor(::signalfd(-1, &s, SFD_CLOEXEC));
+    fin_ = Descriptor(::eventfd(0, EFD_CLOEXEC));
+    if (!senales_.abierto() || !fin_.abierto()) {
         // Without a watcher the signals keep their default effect: better an abrupt end than
         // none at all.
         escribir_error("envio-fe: aviso: SIGTERM y SIGINT terminan el programa de inmediato\n");
@@ -58,26 +58,18 @@ VigilanteSenales::VigilanteSenales(std::function<void(int)> al_recibir)
 
 VigilanteSenales::~VigilanteSenales() {
     if (!hilo_.joinable()) {
-        if (senales_ >= 0) {
-            ::close(senales_);
-        }
-        if (fin_ >= 0) {
-            ::close(fin_);
-        }
         return;
     }
     const std::uint64_t uno = 1;
-    const ssize_t escrito = ::write(fin_, &uno, sizeof uno);
+    const ssize_t escrito = ::write(fin_.get(), &uno, sizeof uno);
     (void)escrito;
     hilo_.join();
-    ::close(senales_);
-    ::close(fin_);
 }
 
 void VigilanteSenales::vigilar() {
     int recibidas = 0;
     for (;;) {
-        std::array<pollfd, 2> fds{{{senales_, POLLIN, 0}, {fin_, POLLIN, 0}}};
+        std::array<pollfd, 2> fds{{{senales_.get(), POLLIN, 0}, {fin_.get(), POLLIN, 0}}};
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -88,7 +80,7 @@ void VigilanteSenales::vigilar() {
             return;
         }
         signalfd_siginfo info{};
-        if (::read(senales_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
+        if (::read(senales_.get(), &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
             continue;
         }
         const int senal = static_cast<int>(info.ssi_signo);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <thread>
 
+#include "services/descriptor.h"
+
 namespace fe {
 
 // SIGTERM and SIGINT, so that a service manager (or Ctrl+C) stops the program cleanly. They are
@@ -26,8 +28,8 @@ private:
     void vigilar();
 
     std::function<void(int)> al_recibir_;
-    int senales_ = -1;  // signalfd
-    int fin_ = -1;      // eventfd that stops the watcher
+    Descriptor senales_;  // signalfd
+    Descriptor fin_;      // eventfd that stops the watcher
     std::thread hilo_;
 };
 

@@ -149,7 +149,7 @@ void VentanaEnvio::crear_controles() {
     QWidget::setTabOrder(fecha_inicial_, fecha_final_);
     QWidget::setTabOrder(fecha_final_, agencias_);
 
-    repeticion_ = con_nombre(new QTimer(this), "Timer1");
+    repeticion_ = con_nombre(new QTimer(this), "repeticion");
     repeticion_->setInterval(60000);
 }
 

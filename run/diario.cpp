@@ -122,27 +122,6 @@ std::string causa(int error) {
                       causa(error));
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { cerrar(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // 0, or the error of the close.
-    int cerrar() {
-        int error = 0;
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-            error = errno;
-        }
-        fd_ = -1;
-        return error;
-    }
-
-private:
-    int fd_;
-};
-
 // The lock file held shared (reading) or exclusive (changing) while the object lives.
 class Candado {
 public:
@@ -162,21 +141,6 @@ public:
 private:
     Descriptor fd_;
 };
-
-// 0, or the error of the write.
-int escribir_todo(int fd, std::string_view contenido) {
-    while (!contenido.empty()) {
-        const ssize_t n = ::write(fd, contenido.data(), contenido.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        contenido.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // Whether the file is empty or ends with CR LF.
 bool termina_linea(int fd) {
@@ -373,23 +337,6 @@ std::optional<EntradaDiario> leer_linea_diario(std::string_view linea) {
                          std::move(seguimiento)};
 }
 
-ReclamoSeguimiento::~ReclamoSeguimiento() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-ReclamoSeguimiento& ReclamoSeguimiento::operator=(ReclamoSeguimiento&& otro) noexcept {
-    if (this != &otro) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = otro.fd_;
-        otro.fd_ = -1;
-    }
-    return *this;
-}
-
 DiarioCufe::DiarioCufe(fs::path archivo)
     : archivo_(std::move(archivo)),
       candado_(archivo_.empty() ? fs::path() : fs::path(archivo_).replace_extension(".LCK")),
@@ -484,8 +431,8 @@ std::optional<ReclamoSeguimiento> DiarioCufe::reclamar(const std::string& fact_i
     if (reclamos_.empty()) {
         return ReclamoSeguimiento();
     }
-    const int fd = ::open(reclamos_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    Descriptor fd(::open(reclamos_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.abierto()) {
         return ReclamoSeguimiento();  // no folder, no journal: nothing to share
     }
     // One byte per invoice (FNV-1a of its id): two invoices that share a byte only wait for each
@@ -500,15 +447,13 @@ std::optional<ReclamoSeguimiento> DiarioCufe::reclamar(const std::string& fact_i
     bloqueo.l_start = static_cast<off_t>(h & 0x3FFFFFFFU);
     bloqueo.l_len = 1;
     // Held by the open file, not the process: a second claim in this program is refused too.
-    if (::fcntl(fd, F_OFD_SETLK, &bloqueo) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EAGAIN || error == EACCES) {
+    if (::fcntl(fd.get(), F_OFD_SETLK, &bloqueo) != 0) {
+        if (errno == EAGAIN || errno == EACCES) {
             return std::nullopt;
         }
         return ReclamoSeguimiento();  // a file system without such locks
     }
-    return ReclamoSeguimiento(fd);
+    return ReclamoSeguimiento(std::move(fd));
 }
 
 void DiarioCufe::quitar(const std::string& fact_id, const std::string& cufe) {

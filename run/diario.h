@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "channels/comun/codigo_proveedor.h"
 #include "channels/resultado.h"
+#include "services/descriptor.h"
 
 namespace fe {
 
@@ -58,15 +60,10 @@ public:
 class ReclamoSeguimiento {
 public:
     ReclamoSeguimiento() = default;  // holds nothing: there is no journal to share
-    explicit ReclamoSeguimiento(int fd) : fd_(fd) {}
-    ~ReclamoSeguimiento();
-    ReclamoSeguimiento(ReclamoSeguimiento&& otro) noexcept : fd_(otro.fd_) { otro.fd_ = -1; }
-    ReclamoSeguimiento& operator=(ReclamoSeguimiento&& otro) noexcept;
-    ReclamoSeguimiento(const ReclamoSeguimiento&) = delete;
-    ReclamoSeguimiento& operator=(const ReclamoSeguimiento&) = delete;
+    explicit ReclamoSeguimiento(Descriptor fd) : fd_(std::move(fd)) {}
 
 private:
-    int fd_ = -1;
+    Descriptor fd_;
 };
 
 // The CUFE journal: one line per code received, appended and flushed to disk before the code goes

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "services/descriptor.h"
 #include "services/text/codigo.h"
 
 namespace fe {
@@ -142,27 +143,16 @@ void escribir_atomico(const fs::path& archivo, const std::string& contenido) {
     // Not ending in ".prom": the textfile collector reads only those.
     const fs::path temporal =
         carpeta / ("." + archivo.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    Descriptor fd(::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.abierto()) {
         fallar(archivo, errno);
     }
-    std::string_view resto = contenido;
-    while (!resto.empty()) {
-        const ssize_t n = ::write(fd, resto.data(), resto.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temporal.c_str());
-            fallar(archivo, error);
-        }
-        resto.remove_prefix(static_cast<std::size_t>(n));
-    }
-    int error = ::fsync(fd) != 0 ? errno : 0;
-    if (::close(fd) != 0 && error == 0) {
+    int error = escribir_todo(fd.get(), contenido);
+    if (error == 0 && ::fsync(fd.get()) != 0) {
         error = errno;
+    }
+    if (const int al_cerrar = fd.cerrar(); error == 0) {
+        error = al_cerrar;
     }
     if (error != 0) {
         ::unlink(temporal.c_str());
@@ -174,9 +164,9 @@ void escribir_atomico(const fs::path& archivo, const std::string& contenido) {
         fallar(archivo, error);
     }
     // The new name survives a crash once the folder is on disk.
-    if (const int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (const Descriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        dir.abierto()) {
+        ::fsync(dir.get());
     }
 }
 

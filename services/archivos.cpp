@@ -1,5 +1,7 @@
 #include "services/archivos.h"
 
+#include "services/descriptor.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,47 +14,16 @@
 namespace fe {
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Created, or emptied when it exists, for writing; -1 when it cannot be.
 int crear(const std::filesystem::path& archivo) {
     return ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
-bool escribir_todo(int fd, std::string_view contenido) {
-    while (!contenido.empty()) {
-        const ssize_t n = ::write(fd, contenido.data(), contenido.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        contenido.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Writes every byte and closes the file, which is closed whatever happens; false when a write or
 // the close failed.
-bool escribir_todo_y_cerrar(int fd, std::string_view contenido) {
-    const bool escrito = escribir_todo(fd, contenido);
-    const bool cerrado = ::close(fd) == 0;
-    return escrito && cerrado;
+bool escribir_todo_y_cerrar(Descriptor fd, std::string_view contenido) {
+    const bool escrito = escribir_todo(fd.get(), contenido) == 0;
+    return fd.cerrar() == 0 && escrito;
 }
 
 }  // namespace
@@ -94,14 +65,8 @@ std::string leer_archivo(const std::filesystem::path& archivo) {
 
 ArchivoNuevo::ArchivoNuevo(const std::filesystem::path& archivo) : fd_(crear(archivo)) {}
 
-ArchivoNuevo::~ArchivoNuevo() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 bool ArchivoNuevo::escribir_y_cerrar(std::string_view contenido) {
-    return fd_ >= 0 && escribir_todo_y_cerrar(std::exchange(fd_, -1), contenido);
+    return fd_.abierto() && escribir_todo_y_cerrar(std::move(fd_), contenido);
 }
 
 bool escribir_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
@@ -110,13 +75,13 @@ bool escribir_archivo(const std::filesystem::path& archivo, std::string_view con
 
 bool reemplazar_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
     std::remove(archivo.c_str());
-    const int fd = crear(archivo);
-    return fd >= 0 && escribir_todo_y_cerrar(fd, contenido);
+    Descriptor fd(crear(archivo));
+    return fd.abierto() && escribir_todo_y_cerrar(std::move(fd), contenido);
 }
 
 bool agregar_a_archivo(const std::filesystem::path& archivo, std::string_view contenido) {
-    const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    return fd >= 0 && escribir_todo_y_cerrar(fd, contenido);
+    Descriptor fd(::open(archivo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    return fd.abierto() && escribir_todo_y_cerrar(std::move(fd), contenido);
 }
 
 bool borrar_archivo(const std::filesystem::path& archivo) {

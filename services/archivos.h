@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/descriptor.h"
+
 namespace fe {
 
 // Every byte of the file; nullopt when it cannot be opened or read (absent, a folder, no right to
@@ -20,18 +22,13 @@ class ArchivoNuevo {
 public:
     // abierto() tells whether the file could be created.
     explicit ArchivoNuevo(const std::filesystem::path& archivo);
-    // A file still open is closed as it is.
-    ~ArchivoNuevo();
-    ArchivoNuevo(const ArchivoNuevo&) = delete;
-    ArchivoNuevo& operator=(const ArchivoNuevo&) = delete;
-
-    bool abierto() const { return fd_ >= 0; }
+    bool abierto() const { return fd_.abierto(); }
     // Writes every byte and closes the file; false when it was not open, or a write or the close
     // failed.
     bool escribir_y_cerrar(std::string_view contenido);
 
 private:
-    int fd_ = -1;
+    Descriptor fd_;  // a file still open when the object goes is closed as it is
 };
 
 // Creates or empties the file and writes the content; false when it could not be written.

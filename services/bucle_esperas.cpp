@@ -12,13 +12,9 @@
 namespace fe {
 
 BucleEsperas::BucleEsperas() : despertador_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (despertador_ < 0) {
+    if (!despertador_.abierto()) {
         throw std::system_error(errno, std::generic_category(), "eventfd");
     }
-}
-
-BucleEsperas::~BucleEsperas() {
-    ::close(despertador_);
 }
 
 void BucleEsperas::vigilar(int fd, short eventos, AlListo al_listo) {
@@ -42,7 +38,7 @@ void BucleEsperas::cancelar(Plazo plazo) {
 void BucleEsperas::despertar() {
     const std::uint64_t uno = 1;
     // A full counter already wakes the poll: nothing is lost when the write fails.
-    [[maybe_unused]] const ssize_t n = ::write(despertador_, &uno, sizeof uno);
+    [[maybe_unused]] const ssize_t n = ::write(despertador_.get(), &uno, sizeof uno);
 }
 
 void BucleEsperas::girar(std::chrono::milliseconds espera_max) {
@@ -64,7 +60,7 @@ void BucleEsperas::girar(std::chrono::milliseconds espera_max) {
         fds.push_back(pollfd{fd, v.eventos, 0});
         generaciones.push_back(v.generacion);
     }
-    fds.push_back(pollfd{despertador_, POLLIN, 0});
+    fds.push_back(pollfd{despertador_.get(), POLLIN, 0});
 
     const int listos = ::poll(fds.data(), fds.size(), static_cast<int>(espera.count()));
     if (listos < 0 && errno != EINTR) {
@@ -73,7 +69,7 @@ void BucleEsperas::girar(std::chrono::milliseconds espera_max) {
     if (listos > 0) {
         if ((fds.back().revents & POLLIN) != 0) {
             std::uint64_t cuenta = 0;
-            [[maybe_unused]] const ssize_t n = ::read(despertador_, &cuenta, sizeof cuenta);
+            [[maybe_unused]] const ssize_t n = ::read(despertador_.get(), &cuenta, sizeof cuenta);
         }
         fds.pop_back();
         for (std::size_t i = 0; i < fds.size(); ++i) {

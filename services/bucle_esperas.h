@@ -6,6 +6,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "services/descriptor.h"
+
 namespace fe {
 
 // The waits of the run's thread: descriptors to watch and moments to wait for, each with what to
@@ -22,7 +24,6 @@ public:
 
     // Throws std::system_error when the system gives no descriptor for the wake-up.
     BucleEsperas();
-    ~BucleEsperas();
     BucleEsperas(const BucleEsperas&) = delete;
     BucleEsperas& operator=(const BucleEsperas&) = delete;
 
@@ -61,7 +62,7 @@ private:
 
     void vencer_plazos();
 
-    int despertador_ = -1;  // eventfd
+    Descriptor despertador_;  // eventfd
     std::unordered_map<int, Vigilado> vigilados_;
     std::map<Plazo, Pendiente> plazos_;
     std::uint64_t generacion_ = 0;

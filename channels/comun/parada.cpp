@@ -9,18 +9,12 @@ namespace fe {
 
 Parada::Parada() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-Parada::~Parada() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 void Parada::pedir() {
     pedida_.store(true);
-    if (fd_ >= 0) {
+    if (fd_.abierto()) {
         // Never read back: the descriptor stays readable for every later wait.
         const std::uint64_t uno = 1;
-        const ssize_t escrito = ::write(fd_, &uno, sizeof uno);
+        const ssize_t escrito = ::write(fd_.get(), &uno, sizeof uno);
         (void)escrito;
     }
 }

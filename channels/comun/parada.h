@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "services/descriptor.h"
+
 namespace fe {
 
 // A run's stop request. Set from any thread (a signal's watcher) and never cleared; a wait that
@@ -10,7 +12,6 @@ namespace fe {
 class Parada {
 public:
     Parada();
-    ~Parada();
     Parada(const Parada&) = delete;
     Parada& operator=(const Parada&) = delete;
 
@@ -18,11 +19,11 @@ public:
     bool pedida() const { return pedida_.load(); }
     // Readable (POLLIN) from the request on; -1 when the system gave no descriptor, and then
     // only pedida() tells.
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_.get(); }
 
 private:
     std::atomic<bool> pedida_{false};
-    int fd_ = -1;
+    Descriptor fd_;
 };
 
 }  // namespace fe

@@ -78,7 +78,7 @@ protected:
     // One tick of the repetition timer; the invoices that its run handed to a channel.
     std::set<std::string> tic() {
         canales.entregas.clear();
-        auto* repeticion = app->ventana().findChild<QTimer*>(QStringLiteral("Timer1"));
+        auto* repeticion = app->ventana().findChild<QTimer*>(QStringLiteral("repeticion"));
         EXPECT_NE(repeticion, nullptr);
         if (repeticion != nullptr) {
             QMetaObject::invokeMethod(repeticion, "timeout");

@@ -212,7 +212,7 @@ TEST(ServicioSystemdTimer, EveryTickPingsTheWatchdog) {
             unsetenv("WATCHDOG_USEC");
         }
     } limpieza;
-    auto* repeticion = app->ventana().findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* repeticion = app->ventana().findChild<QTimer*>(QStringLiteral("repeticion"));
     ASSERT_NE(repeticion, nullptr);
     QMetaObject::invokeMethod(repeticion, "timeout");
     QMetaObject::invokeMethod(repeticion, "timeout");

@@ -143,7 +143,7 @@ TEST_F(VentanaTest, ShowsTheFormWithItsControlsTextsAndTimer) {
     EXPECT_EQ(Servidor->currentIndex(), 0);
     EXPECT_EQ(ventana().sesion().agencia, "0");
 
-    auto* repeticion = control<QTimer>("Timer1");
+    auto* repeticion = control<QTimer>("repeticion");
     EXPECT_TRUE(repeticion->isActive());
     EXPECT_EQ(repeticion->interval(), 60000);
     EXPECT_TRUE(errores.str().empty()) << errores.str();
@@ -198,7 +198,7 @@ TEST_F(VentanaTest, F2AndEscActOnlyWithoutShiftCtrlOrAlt) {
         ASSERT_TRUE(abrir());
         control<QWidget>("Tusua")->setFocus();
         tecla(Qt::Key_F2, m);
-        EXPECT_EQ(control<QTimer>("Timer1")->isActive(), !actua);
+        EXPECT_EQ(control<QTimer>("repeticion")->isActive(), !actua);
         EXPECT_EQ(app->servicios().avisos.en_envio(), actua);
         EXPECT_EQ(errores.str().find("envio-fe: error: ") == 0, actua) << errores.str();
 
@@ -246,7 +246,7 @@ TEST_F(VentanaTest, ATimerTickBeforeAnySignInFailsAndLeavesTheTimerOff) {
     std::error_code ec;
     const auto antes = std::filesystem::file_size(log, ec);
     ASSERT_TRUE(abrir());
-    auto* repeticion = control<QTimer>("Timer1");
+    auto* repeticion = control<QTimer>("repeticion");
     repeticion->setInterval(10);
 
     QTRY_VERIFY(!repeticion->isActive());
@@ -272,7 +272,7 @@ TEST_F(VentanaTest, AfterARunTheTimerRepeatsIt) {
     tecla(Qt::Key_F2);
     const std::size_t primera = canales.entregas.size();
     ASSERT_GT(primera, 0u);  // the fixture's invoices of today
-    auto* repeticion = control<QTimer>("Timer1");
+    auto* repeticion = control<QTimer>("repeticion");
     EXPECT_TRUE(repeticion->isActive());
 
     // The recording channels store no code: the invoices stay pending and the next runs, started
@@ -310,7 +310,7 @@ TEST_F(VentanaTest, TheUnattendedStartSignsInAndSendsTodaysInvoices) {
     EXPECT_EQ(control<QDateEdit>("EFecIni")->date(), QDate::currentDate().addDays(-1));
     EXPECT_EQ(control<QDateEdit>("EFecfin")->date(), QDate::currentDate());
     EXPECT_FALSE(control<QWidget>("Panel5")->isVisible());
-    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+    EXPECT_TRUE(control<QTimer>("repeticion")->isActive());
     EXPECT_TRUE(ventana().isVisible());
     EXPECT_FALSE(ventana().hubo_error());
     EXPECT_TRUE(errores.str().empty()) << errores.str();
@@ -341,7 +341,7 @@ TEST_F(VentanaTest, AnUnattendedSignInThatFailsStartsNoRun) {
     EXPECT_TRUE(ventana().hubo_error());
     EXPECT_FALSE(app->servicios().avisos.en_envio());
     EXPECT_TRUE(canales.entregas.empty());
-    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+    EXPECT_TRUE(control<QTimer>("repeticion")->isActive());
     EXPECT_TRUE(control<QWidget>("Panel5")->isVisible());
 }
 
@@ -368,7 +368,7 @@ TEST_F(VentanaTest, UnattendedTheTimerGoesOnAfterALostConnectionAndTheNextTickSi
     EXPECT_TRUE(ventana().hubo_error());
     EXPECT_EQ(errores.str().find("envio-fe: error: "), 0u) << errores.str();
     EXPECT_EQ(llamadas, 1);
-    auto* repeticion = control<QTimer>("Timer1");
+    auto* repeticion = control<QTimer>("repeticion");
     EXPECT_TRUE(repeticion->isActive());
 
     repeticion->setInterval(10);
@@ -427,7 +427,7 @@ TEST_F(VentanaTest, NothingStartsInsideARunAndACloseWaitsForItsEnd) {
         control<QLineEdit>("Cia")->setText("009");
         control<QWidget>("Cia")->setFocus();
         control<QWidget>("Tusua")->setFocus();
-        control<QTimer>("Timer1")->start(0);
+        control<QTimer>("repeticion")->start(0);
         tecla(Qt::Key_Escape);
         ventana().process_messages();
         visible_durante = ventana().isVisible();
