@@ -23,7 +23,7 @@ Aplicacion::Aplicacion(Argumentos argumentos, std::optional<Canales> canales, co
       ajustes_(cargar_ajustes()),
       configuracion_(conexiones_.compania, ui_),
       avisos_(ui_, ajustes_, reloj_),
-      servicios_{ui_, ajustes_, reloj_, conexiones_, configuracion_, avisos_},
+      servicios_{ui_, ajustes_, reloj_, conexiones_, configuracion_, avisos_, esperas_},
       ventana_(servicios_, cuadros_, std::move(argumentos)),
       http_(esperas_, ajustes_http(servicios_.ajustes)),
       propios_(canales ? nullptr : std::make_unique<CanalesPrograma>(http_)),

@@ -51,9 +51,9 @@ private:
     ConexionesCompania conexiones_;
     Configuracion configuracion_;
     Avisos avisos_;
+    BucleEsperas esperas_;
     Servicios servicios_;
     VentanaEnvio ventana_;
-    BucleEsperas esperas_;
     TransporteHttp http_;
     std::unique_ptr<CanalesPrograma> propios_;  // null when the channels were given
     Envio envio_;

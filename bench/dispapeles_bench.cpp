@@ -59,8 +59,7 @@ void BM_EnvioDispapeles_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(41, 20001 + i, std::to_string(3001 + i), kDia, 2);
     }
-    BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TransporteHttp http(entorno.servicios.esperas, ajustes_http(entorno.servicios.ajustes));
     TemporizadorNulo repeticion;
     dispapeles::CanalDispapeles canal(http);
     Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,

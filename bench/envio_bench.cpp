@@ -41,8 +41,7 @@ void BM_EnvioFactura1_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(4, 10001 + i, std::to_string(1001 + i), kDia, 2);
     }
-    BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TransporteHttp http(entorno.servicios.esperas, ajustes_http(entorno.servicios.ajustes));
     TemporizadorNulo repeticion;
     factura1::CanalFactura1 canal(http);
     Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,

@@ -60,8 +60,7 @@ void BM_EnvioPlemsi_500Facturas(benchmark::State& state) {
     for (int i = 0; i < kFacturas; ++i) {
         entorno.copiar_factura(51, 10001 + i, std::to_string(1001 + i), kDiaEnvio, 3);
     }
-    BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TransporteHttp http(entorno.servicios.esperas, ajustes_http(entorno.servicios.ajustes));
     TemporizadorNulo repeticion;
     plemsi::CanalPlemsi canal(http);
     Envio envio(entorno.servicios, entorno.sesion, entorno.ui, repeticion,

@@ -62,8 +62,7 @@ struct CasoCanal {
 void medir(benchmark::State& state, const CasoCanal& c) {
     Entorno entorno;
     entorno.copiar_factura(c.origen, 30001, "1001", c.dia, 2);
-    BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TransporteHttp http(entorno.servicios.esperas, ajustes_http(entorno.servicios.ajustes));
     TemporizadorNulo repeticion;
     factura1::CanalFactura1 factura1(http);
     dispapeles::CanalDispapeles dispapeles(http);

@@ -78,8 +78,7 @@ Medida medir(Entorno& entorno, const CanalBench& datos) {
     base.ejecutar("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE PREF_PRE = ?",
                   {db::texto(simulador.url(datos.ruta)), db::texto(datos.pref)});
 
-    BucleEsperas esperas;
-    TransporteHttp http(esperas, ajustes_http(entorno.servicios.ajustes));
+    TransporteHttp http(entorno.servicios.esperas, ajustes_http(entorno.servicios.ajustes));
     const std::unique_ptr<Canal> canal = datos.crear(http);
     const Canales canales{{datos.proveedor, canal.get()}};
     TemporizadorNulo repeticion;

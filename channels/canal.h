@@ -7,6 +7,7 @@
 #include "services/datos_sesion.h"
 #include "services/db/resultset.h"
 #include "services/servicios.h"
+#include "services/tarea.h"
 #include "services/text/monto.h"
 
 namespace fe {
@@ -52,7 +53,9 @@ struct ContextoCanal {
 class Canal {
 public:
     virtual ~Canal() = default;
-    virtual Resultado enviar(ContextoCanal& contexto) = 0;
+    // A task: it may wait for its provider's answers while other invoices go on. The context and
+    // what it refers to must outlive it.
+    virtual Tarea<Resultado> enviar(ContextoCanal& contexto) = 0;
     // Sends what an invoice that holds its code still owes after an earlier run stopped (its
     // journal entry's attachments), marking each as done, and reports what it sent. The context's
     // row is the invoice's.

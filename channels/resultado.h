@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "channels/comun/codigo_proveedor.h"
+#include "services/tarea.h"
 
 namespace fe {
 
@@ -69,15 +71,22 @@ public:
     virtual ~Continuacion() = default;
     // debidos: the attachments the stored code owes, claimed for this program; null when it owes
     // none or the result was no code.
-    virtual void seguir(AdjuntosDebidos* debidos) = 0;
+    virtual Tarea<> seguir(AdjuntosDebidos* debidos) = 0;
 };
 
-// A continuation made of a callable taking the attachments owed.
+// A continuation made of a callable taking the attachments owed, which returns nothing or the task
+// to wait for (the callable, kept here, outlives that task).
 template <class F>
 class ContinuacionDe : public Continuacion {
 public:
     explicit ContinuacionDe(F f) : f_(std::move(f)) {}
-    void seguir(AdjuntosDebidos* debidos) override { f_(debidos); }
+    Tarea<> seguir(AdjuntosDebidos* debidos) override {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, AdjuntosDebidos*>>) {
+            f_(debidos);
+        } else {
+            co_await f_(debidos);
+        }
+    }
 
 private:
     F f_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "http/ajustes_http.h"
@@ -38,6 +40,28 @@ public:
     void iniciar(PeticionHttp peticion, AlTerminar al_terminar);
     // Sends the request and turns the loop until it has ended.
     RespuestaHttp enviar(PeticionHttp peticion);
+
+    // The request as a task's wait (`RespuestaHttp r = co_await transporte.pedir(peticion);`):
+    // started when the task waits, which a turn of the loop resumes with the answer.
+    class Espera {
+    public:
+        Espera(TransporteHttp& transporte, PeticionHttp peticion)
+            : transporte_(transporte), peticion_(std::move(peticion)) {}
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> quien) {
+            transporte_.iniciar(std::move(peticion_), [this, quien](RespuestaHttp r) {
+                respuesta_ = std::move(r);
+                quien.resume();
+            });
+        }
+        RespuestaHttp await_resume() { return std::move(*respuesta_); }
+
+    private:
+        TransporteHttp& transporte_;
+        PeticionHttp peticion_;
+        std::optional<RespuestaHttp> respuesta_;
+    };
+    Espera pedir(PeticionHttp peticion) { return Espera(*this, std::move(peticion)); }
 
     // Requests started and not yet ended.
     std::size_t en_curso() const;

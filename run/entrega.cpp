@@ -36,8 +36,8 @@ void Entrega::avisar(const Proveedor& proveedor, const std::string& texto) {
     }
 }
 
-std::optional<EntradaDiario> Entrega::entregar(const Proveedor& proveedor, Canal& canal,
-                                               ContextoCanal& contexto) {
+Tarea<std::optional<EntradaDiario>> Entrega::entregar(const Proveedor& proveedor, Canal& canal,
+                                                      ContextoCanal& contexto) {
     const FilaSeleccion& fila = contexto.fila;
     const std::string factura = fila.pref_pre + fila.fact_numero;
     // Held from here, before the channel's first request, until its code is stored; released
@@ -52,50 +52,50 @@ std::optional<EntradaDiario> Entrega::entregar(const Proveedor& proveedor, Canal
                 factura +
                 ": la factura est\xE1 en uso en otra conexi\xF3n (otro env\xEDo o el "
                 "ERP); se intenta de nuevo en el pr\xF3ximo env\xEDo");
-            return std::nullopt;
+            co_return std::nullopt;
         case ReservaFactura::Estado::con_cufe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
             servicios_.avisos.aviso(factura + ": la factura recibi\xF3 el CUFE " + reserva.cufe() +
                                     " en otra conexi\xF3n; no se env\xED"
                                     "a");
-            return std::nullopt;
+            co_return std::nullopt;
         case ReservaFactura::Estado::no_existe:
             ++resumen_.omitidas;
             --resumen_.pendientes;
             servicios_.avisos.aviso(factura +
                                     ": la factura ya no existe; no se env\xED"
                                     "a");
-            return std::nullopt;
+            co_return std::nullopt;
     }
 
     if (const std::optional<EntradaDiario> entrada = diario_.buscar(fila.fact_id)) {
-        return recuperar(contexto, *entrada, reserva);
+        co_return recuperar(contexto, *entrada, reserva);
     }
 
-    Resultado resultado = canal.enviar(contexto);
+    Resultado resultado = co_await canal.enviar(contexto);
     if (resultado.aviso_previo) {
         avisar(proveedor, *resultado.aviso_previo);
     }
     if (auto* recibido = std::get_if<CodigoRecibido>(&resultado.desenlace)) {
-        guardar(proveedor, contexto, *recibido, resultado.despues.get(), reserva);
-        return std::nullopt;
+        co_await guardar(proveedor, contexto, *recibido, resultado.despues.get(), reserva);
+        co_return std::nullopt;
     }
     if (std::holds_alternative<SinEnvio>(resultado.desenlace)) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
     ++resumen_.rechazadas;
     if (const std::string* aviso = aviso_de(resultado)) {
         avisar(proveedor, *aviso);
     }
     if (resultado.despues) {
-        resultado.despues->seguir(nullptr);
+        co_await resultado.despues->seguir(nullptr);
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
-void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto, CodigoRecibido& recibido,
-                      Continuacion* despues, ReservaFactura& reserva) {
+Tarea<> Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto,
+                         CodigoRecibido& recibido, Continuacion* despues, ReservaFactura& reserva) {
     std::optional<SeguimientoEnCurso> en_curso = guardar_codigo(
         DestinoCodigo{servicios_, contexto.fila, proveedor.nombre, &reserva, &diario_},
         recibido.codigo, recibido.seguimiento);
@@ -108,7 +108,7 @@ void Entrega::guardar(const Proveedor& proveedor, ContextoCanal& contexto, Codig
             avisar(proveedor, *recibido.aviso);
         }
         if (despues != nullptr) {
-            despues->seguir(en_curso ? &*en_curso : nullptr);
+            co_await despues->seguir(en_curso ? &*en_curso : nullptr);
         }
         if (en_curso) {
             en_curso->cerrar();

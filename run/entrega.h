@@ -8,6 +8,7 @@
 #include "run/proveedores.h"
 #include "run/resumen.h"
 #include "services/servicios.h"
+#include "services/tarea.h"
 
 namespace fe {
 
@@ -24,9 +25,10 @@ public:
 
     // Throws what the channel or the database throw and the invoice cannot absorb: the caller
     // reports the invoice's errors, a lost connection ends the run. Returns the journal entry of
-    // a code stored from the journal that still owes attachments, for completar().
-    std::optional<EntradaDiario> entregar(const Proveedor& proveedor, Canal& canal,
-                                          ContextoCanal& contexto);
+    // a code stored from the journal that still owes attachments, for completar(). A task: it
+    // waits for the channel's exchange; this object and the context must outlive it.
+    Tarea<std::optional<EntradaDiario>> entregar(const Proveedor& proveedor, Canal& canal,
+                                                 ContextoCanal& contexto);
 
     // What an invoice that holds its code still owes from an earlier run (its journal entry's
     // attachments), claimed for this program and handed to its channel; the entry is settled once
@@ -39,8 +41,8 @@ private:
     // owes attachments.
     std::optional<EntradaDiario> recuperar(ContextoCanal& contexto, const EntradaDiario& entrada,
                                            ReservaFactura& reserva);
-    void guardar(const Proveedor& proveedor, ContextoCanal& contexto, CodigoRecibido& recibido,
-                 Continuacion* despues, ReservaFactura& reserva);
+    Tarea<> guardar(const Proveedor& proveedor, ContextoCanal& contexto, CodigoRecibido& recibido,
+                    Continuacion* despues, ReservaFactura& reserva);
 
     Servicios& servicios_;
     DiarioCufe& diario_;

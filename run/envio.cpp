@@ -1,5 +1,7 @@
 #include "run/envio.h"
 
+#include <algorithm>
+#include <chrono>
 #include <new>
 #include <optional>
 #include <utility>
@@ -68,7 +70,20 @@ void Envio::ejecutar(const DatosEnvio& datos) {
 
     seleccionar(datos);
     resumen_.pendientes = static_cast<int>(seleccion_.cantidad());
+    total_ = resumen_.pendientes;
+    simultaneos_ = servicios_.ajustes.envios_simultaneos;
+    en_curso_ = 0;
+    error_ = nullptr;
+    // With several invoices in flight their reads share one group for the whole list: a group per
+    // invoice would end under the others.
+    std::optional<db::LecturasAgrupadas> lecturas;
+    if (simultaneos_ > 1) {
+        lecturas.emplace(servicios_.conexiones.compania);
+    }
     for (seleccion_.primero(); !seleccion_.fin(); seleccion_.siguiente()) {
+        if (error_) {
+            break;
+        }
         if (parada_pedida()) {
             // The rest of the list is passed over: counted, not started.
             resumen_.detenida = true;
@@ -81,17 +96,59 @@ void Envio::ejecutar(const DatosEnvio& datos) {
         FilaSeleccion fila{seleccion_.campo(0).texto(), seleccion_.campo(1).texto(),
                            seleccion_.campo(2).texto(), seleccion_.campo(3).monto()};
 
-        ui_.show_progress("Enviando factura " + fila.pref_pre + fila.fact_numero + " ...");
-        ui_.process_messages();
-
-        tratar(fila, diario);
-
+        if (simultaneos_ == 1) {
+            ui_.show_progress("Enviando factura " + fila.pref_pre + fila.fact_numero + " ...");
+            ui_.process_messages();
+            lanzar_factura(fila, diario);
+            esperar_en_curso(0);
+            if (error_) {
+                break;  // thrown with the invoice still shown
+            }
+            ui_.hide_progress();
+            ui_.process_messages();
+        } else {
+            lanzar_factura(fila, diario);
+            mostrar_avance();
+            esperar_en_curso(simultaneos_ - 1);
+        }
+    }
+    esperar_en_curso(0);
+    if (simultaneos_ > 1) {
         ui_.hide_progress();
         ui_.process_messages();
+    }
+    if (error_) {
+        std::rethrow_exception(std::exchange(error_, nullptr));
     }
 
     resumen_.terminada = true;
     repeticion_.encender();
+}
+
+void Envio::lanzar_factura(const FilaSeleccion& fila, DiarioCufe& diario) {
+    ++en_curso_;
+    resumen_.mayor_en_curso = std::max(resumen_.mayor_en_curso, en_curso_);
+    lanzar(tratar(fila, diario), [this](const std::exception_ptr& error) {
+        --en_curso_;
+        ++resumen_.terminadas;
+        if (error && !error_) {
+            error_ = error;
+        }
+    });
+}
+
+void Envio::esperar_en_curso(int hasta) {
+    while (en_curso_ > hasta) {
+        servicios_.esperas.girar(std::chrono::milliseconds(50));
+        if (simultaneos_ > 1) {
+            mostrar_avance();
+        }
+        ui_.process_messages();
+    }
+}
+
+void Envio::mostrar_avance() {
+    ui_.show_progress(linea_avance(en_curso_, resumen_.terminadas, total_));
 }
 
 void Envio::seleccionar(const DatosEnvio& datos) {
@@ -118,7 +175,7 @@ Canal* Envio::canal_de(const Proveedor* proveedor) const {
 
 // One invoice, from its authorization to its channel's last step. What goes wrong here belongs to
 // this invoice, except a lost connection, which ends the run.
-void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
+Tarea<> Envio::tratar(FilaSeleccion fila, DiarioCufe& diario) {
     const std::string factura = fila.pref_pre + fila.fact_numero;
     // The invoice's reads share one read-only transaction, committed when it is done; its writes
     // (the row lock, the code, the channel's own updates) keep their own transactions.
@@ -133,10 +190,11 @@ void Envio::tratar(const FilaSeleccion& fila, DiarioCufe& diario) {
         // in this run (named once already): the invoice stays pending for the next run.
         if (canal == nullptr || canal->caido(autorizacion)) {
             ++resumen_.omitidas;
-            return;
+            co_return;
         }
         ContextoCanal contexto{fila, autorizacion, sesion_, servicios_, consulta_, &parada_};
-        adeudada = Entrega(servicios_, diario, resumen_).entregar(*proveedor, *canal, contexto);
+        Entrega entrega(servicios_, diario, resumen_);
+        adeudada = co_await entrega.entregar(*proveedor, *canal, contexto);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const db::Error& e) {

@@ -11,6 +11,11 @@ std::string linea_resumen(const ResumenEnvio& r) {
            " omitidas, " + std::to_string(r.pendientes) + " pendientes";
 }
 
+std::string linea_avance(int en_curso, int terminadas, int total) {
+    return "Enviando facturas: " + std::to_string(en_curso) + " en curso, " +
+           std::to_string(terminadas) + " de " + std::to_string(total) + " terminadas";
+}
+
 std::string texto_estado(const ResumenEnvio& r, const Hora& hora, bool con_error) {
     const auto dos = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
     const auto cuenta = [](int n, const char* uno, const char* varios) {

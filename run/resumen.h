@@ -15,6 +15,8 @@ struct ResumenEnvio {
     int pendientes = 0;      // invoices of the selection still without a CUFE at the end
     bool terminada = false;  // the run reached the end of its list or was stopped on request
     bool detenida = false;   // stopped on request before the end of its list
+    int terminadas = 0;      // invoices of the selection whose turn came and ended
+    int mayor_en_curso = 0;  // the most invoices that waited for their provider at once
 
     // Nothing that was tried failed.
     bool sin_fallos() const { return rechazadas == 0; }
@@ -22,6 +24,9 @@ struct ResumenEnvio {
 
 // The one line that `--once` prints (UTF-8, without the line end).
 std::string linea_resumen(const ResumenEnvio& resumen);
+// The progress line while several invoices are in flight (WIN1252, as the window shows it): how
+// many wait for their provider and how many of the selection have ended.
+std::string linea_avance(int en_curso, int terminadas, int total);
 
 // What a service manager shows of the last run (UTF-8): "última ejecución 10:42: 12 enviadas,
 // 1 pendiente", or that an error ended it. hora: when it ended.

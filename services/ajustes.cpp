@@ -40,29 +40,40 @@ void tomar_segundos(const ClaveRegistro& clave, const char* nombre, int& destino
     }
 }
 
-// A number of days between 0 and maximo: a value that is not a whole number of 0 or more keeps
-// the default, one above maximo is cut to it; either is said in avisos.
-void tomar_dias(const ClaveRegistro& clave, const char* nombre, int maximo, int& destino,
-                std::vector<std::string>& avisos) {
+// A count (of `que`: days, sends) between minimo and maximo: a value that is not a whole number
+// keeps the default, one outside the bounds is brought to the nearer one; each is said in avisos.
+void tomar_cantidad(const ClaveRegistro& clave, const char* nombre, const char* que, int minimo,
+                    int maximo, int& destino, std::vector<std::string>& avisos) {
     const std::optional<std::string> v = clave.valor(nombre);
     if (!v) {
         return;
     }
-    long long dias = 0;
-    const auto [fin, error] = std::from_chars(v->data(), v->data() + v->size(), dias);
+    long long cantidad = 0;
+    const auto [fin, error] = std::from_chars(v->data(), v->data() + v->size(), cantidad);
     if (v->empty() || error == std::errc::invalid_argument || fin != v->data() + v->size() ||
-        dias < 0) {
-        avisos.push_back(std::string(nombre) + "=" + *v +
-                         " no es un n\u00famero de d\u00edas; se usa " + std::to_string(destino));
+        (cantidad < 0 && error != std::errc::result_out_of_range)) {
+        avisos.push_back(std::string(nombre) + "=" + *v + " no es un n\u00famero de " + que +
+                         "; se usa " + std::to_string(destino));
         return;
     }
-    if (error == std::errc::result_out_of_range || dias > maximo) {
+    if (error == std::errc::result_out_of_range || cantidad > maximo) {
         avisos.push_back(std::string(nombre) + "=" + *v + " es demasiado; se usa " +
                          std::to_string(maximo));
         destino = maximo;
         return;
     }
-    destino = static_cast<int>(dias);
+    if (cantidad < minimo) {
+        avisos.push_back(std::string(nombre) + "=" + *v + " es muy poco; se usa " +
+                         std::to_string(minimo));
+        destino = minimo;
+        return;
+    }
+    destino = static_cast<int>(cantidad);
+}
+
+void tomar_dias(const ClaveRegistro& clave, const char* nombre, int maximo, int& destino,
+                std::vector<std::string>& avisos) {
+    tomar_cantidad(clave, nombre, "d\u00edas", 0, maximo, destino, avisos);
 }
 
 }  // namespace
@@ -87,6 +98,8 @@ Ajustes cargar_ajustes() {
     tomar_dias(*clave, "DiasPendientes", kMaxDiasPendientes, a.dias_pendientes, a.avisos);
     tomar_dias(*clave, "DiasInformePendientes", kMaxDiasInforme, a.dias_informe, a.avisos);
     tomar_texto(*clave, "ArchivoMetricas", a.archivo_metricas);
+    tomar_cantidad(*clave, "EnviosSimultaneos", "env\u00edos", 1, kMaxEnviosSimultaneos,
+                   a.envios_simultaneos, a.avisos);
     return a;
 }
 

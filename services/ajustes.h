@@ -37,6 +37,10 @@ struct Ajustes {
     // ArchivoMetricas: the file each run rewrites with the metrics in the Prometheus text format;
     // empty: none.
     std::string archivo_metricas;
+    // EnviosSimultaneos: how many invoices of a run may have an exchange with their provider in
+    // flight at once (1 sends one after the other). A provider may limit how many requests it
+    // takes at once from one client.
+    int envios_simultaneos = 4;
 
     // What was refused or cut while reading the values (Spanish, UTF-8), for the program to say.
     std::vector<std::string> avisos;
@@ -46,6 +50,9 @@ struct Ajustes {
 // month of runs did not send needs a person rather than one more try (the report of pending
 // invoices lists it).
 inline constexpr int kMaxDiasPendientes = 31;
+// More exchanges in flight than this gain nothing against one provider's answer times and only
+// hold more row locks open.
+inline constexpr int kMaxEnviosSimultaneos = 16;
 // A year of pending invoices is more than anyone reads.
 inline constexpr int kMaxDiasInforme = 366;
 

@@ -4,6 +4,7 @@
 
 #include "services/ajustes.h"
 #include "services/avisos.h"
+#include "services/bucle_esperas.h"
 #include "services/conexiones.h"
 #include "services/configuracion.h"
 #include "services/diraplicacion.h"
@@ -21,6 +22,9 @@ struct Servicios {
     ConexionesCompania& conexiones;
     Configuracion& configuracion;
     Avisos& avisos;
+    // The loop of waits: a provider's answer, a helper's end, resume the task that waits for it
+    // from one of its turns, on the run's thread.
+    BucleEsperas& esperas;
 
     // The installation folder, read from the registry at each call (see diraplicacion).
     std::string instalacion() const { return diraplicacion(ui); }

@@ -8,6 +8,7 @@
 #include "channels/canal.h"
 #include "channels/comun/sumas_tarifa.h"
 #include "services/db/resultset.h"
+#include "services/tarea.h"
 #include "services/text/monto.h"
 
 namespace fe {
@@ -57,18 +58,20 @@ public:
     Cociente dividir(Monto numerador, Monto denominador, const std::string& causa) const;
 };
 
-// Builds the invoice's document with construir(contexto) and returns what enviar(documento) makes
-// of it. One that cannot be written correctly is not sent: NoEnviable, with its prefix and number;
-// it stays pending. Any other error is not caught.
+// Builds the invoice's document with construir(contexto), at once and whole (the database is read
+// before the first wait), and returns what the task enviar(documento) makes of it. One that cannot
+// be written correctly is not sent: NoEnviable, with its prefix and number; it stays pending. Any
+// other error is not caught.
 template <class Construir, class Enviar>
-Resultado enviar_documento(ContextoCanal& contexto, Construir construir, Enviar enviar) {
+Tarea<Resultado> enviar_documento(ContextoCanal& contexto, Construir construir, Enviar enviar) {
     std::optional<decltype(construir(contexto))> documento;
     try {
         documento.emplace(construir(contexto));
     } catch (const DocumentoNoEnviable& e) {
-        return Resultado{NoEnviable{e.pref + e.numero + ": " + e.what()}, std::nullopt, nullptr};
+        documento.reset();
+        co_return Resultado{NoEnviable{e.pref + e.numero + ": " + e.what()}, std::nullopt, nullptr};
     }
-    return enviar(*documento);
+    co_return co_await enviar(*documento);
 }
 
 // NUMERO as a whole number without leading zeros ("007" gives "7"). Throws std::runtime_error

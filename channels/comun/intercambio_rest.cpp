@@ -13,8 +13,11 @@ IntercambioRest::IntercambioRest(TransporteHttp& transporte, Servicios& servicio
       instalacion_(servicios.instalacion()),
       secretos_(std::move(secretos)) {}
 
-Respuesta IntercambioRest::llamar(PeticionHttp peticion) {
-    RespuestaHttp hecha = transporte_.enviar(std::move(peticion));
+Tarea<Respuesta> IntercambioRest::llamar(PeticionHttp peticion) {
+    // Every wait in the tasks of the exchange takes a named operand: GCC 12 may destroy a
+    // temporary of a co_await's full expression twice.
+    TransporteHttp::Espera espera = transporte_.pedir(std::move(peticion));
+    RespuestaHttp hecha = co_await espera;
     // The entry hides what it holds itself (a password in its body, a token in its headers) and
     // also the exchange's credentials, which an answer may echo in a call that did not carry them.
     agregar_log_rest(instalacion_, ocultar(std::move(hecha.entrada_log)),
@@ -23,7 +26,7 @@ Respuesta IntercambioRest::llamar(PeticionHttp peticion) {
     // (about 100 MB) is held once.
     Respuesta r{hecha.estado, std::move(hecha.cuerpo), std::move(hecha.fallo)};
     utf8_a_win1252_en_sitio(r.texto);
-    return r;
+    co_return r;
 }
 
 void IntercambioRest::mensaje(const std::string& texto) const {

@@ -7,6 +7,7 @@
 #include "http/peticion_http.h"
 #include "http/transporte_http.h"
 #include "services/servicios.h"
+#include "services/tarea.h"
 
 namespace fe {
 
@@ -21,7 +22,8 @@ public:
     IntercambioRest(TransporteHttp& transporte, Servicios& servicios,
                     std::vector<std::string> secretos = {});
 
-    Respuesta llamar(PeticionHttp peticion);
+    // The exchange (and this object) must outlive the wait.
+    Tarea<Respuesta> llamar(PeticionHttp peticion);
 
     // A credential learned during the exchange (the sign-in token).
     void agregar_secreto(std::string secreto) { secretos_.push_back(std::move(secreto)); }

@@ -6,7 +6,7 @@
 
 namespace fe::dispapeles {
 
-Resultado CanalDispapeles::enviar(ContextoCanal& contexto) {
+Tarea<Resultado> CanalDispapeles::enviar(ContextoCanal& contexto) {
     return enviar_documento(contexto, construir_documento, [&](const auto& documento) {
         return intercambiar(contexto, transporte_, documento);
     });

@@ -11,7 +11,7 @@ namespace fe::dispapeles {
 class CanalDispapeles : public CanalRest {
 public:
     explicit CanalDispapeles(TransporteHttp& transporte) : CanalRest(transporte, "DISPAPELES") {}
-    Resultado enviar(ContextoCanal& contexto) override;
+    Tarea<Resultado> enviar(ContextoCanal& contexto) override;
 };
 
 }  // namespace fe::dispapeles

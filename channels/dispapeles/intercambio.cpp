@@ -25,20 +25,21 @@ void bloquear_punto_venta(ContextoCanal& contexto, long long puntovta) {
 
 }  // namespace
 
-Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                       const DocumentoDispapeles& documento) {
+Tarea<Resultado> intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                              const DocumentoDispapeles& documento) {
     const Autorizacion& a = contexto.autorizacion;
     if (a.AUTO_URL.empty()) {
-        return {};
+        co_return Resultado{};
     }
     // The credentials travel inside the document; a provider may echo them in an answer.
     IntercambioRest rest(transporte, contexto.servicios, {a.AUTO_TOKENPSW, a.AUTO_TOKENEMP});
-    const Respuesta respuesta = rest.llamar(
-        PeticionHttp{.url = a.AUTO_URL,
-                     .cuerpo = documento.cuerpo,
-                     .cabeceras = cabeceras_documento(contexto.servicios.ajustes.host_dispapeles,
-                                                      largo_utf8(documento.cuerpo)),
-                     .primera_linea_log = "Enviar FACTURA " + documento.pref + documento.numero});
+    PeticionHttp peticion{
+        .url = a.AUTO_URL,
+        .cuerpo = documento.cuerpo,
+        .cabeceras = cabeceras_documento(contexto.servicios.ajustes.host_dispapeles,
+                                         largo_utf8(documento.cuerpo)),
+        .primera_linea_log = "Enviar FACTURA " + documento.pref + documento.numero};
+    const Respuesta respuesta = co_await rest.llamar(std::move(peticion));
     const std::string factura = documento.pref + documento.numero;
 
     Resultado r;
@@ -53,7 +54,7 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
         const long long puntovta = documento.puntovta;
         r.despues = continuar(
             [&contexto, puntovta](AdjuntosDebidos*) { bloquear_punto_venta(contexto, puntovta); });
-        return r;
+        co_return r;
     }
     const LecturaRespuesta lectura = leer_respuesta(respuesta.texto);
     if (!lectura.cufe) {
@@ -61,7 +62,7 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
         r.desenlace = Rechazada{rest.ocultar(
             lectura.mensaje ? cita(*lectura.mensaje)
                             : factura + ": " + sin_estado_del_proceso(respuesta.texto))};
-        return r;
+        co_return r;
     }
     if (lectura.mensaje) {
         r.aviso_previo = rest.ocultar(cita(*lectura.mensaje));
@@ -71,10 +72,10 @@ Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
         // The refusals of this channel name no invoice; this one must say which it was.
         r.desenlace = Rechazada{rest.ocultar(
             factura + ": " + *causa + ", respuesta: " + controles_visibles(cita(respuesta.texto)))};
-        return r;
+        co_return r;
     }
     r.desenlace = CodigoRecibido{codigo, {}, std::nullopt};
-    return r;
+    co_return r;
 }
 
 }  // namespace fe::dispapeles

@@ -11,7 +11,7 @@ namespace fe::dispapeles {
 // and FACT_FECHADIAN of an accepted invoice, or the refusal's message; after an answer other than
 // 200 or 201 its follow-up blocks the invoice's point of sale when the company asks for it.
 // Nothing is sent, logged or reported when AUTO_URL is empty. Database errors are thrown.
-Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                       const DocumentoDispapeles& documento);
+Tarea<Resultado> intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                              const DocumentoDispapeles& documento);
 
 }  // namespace fe::dispapeles

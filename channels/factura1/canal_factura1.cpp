@@ -6,7 +6,7 @@
 
 namespace fe::factura1 {
 
-Resultado CanalFactura1::enviar(ContextoCanal& contexto) {
+Tarea<Resultado> CanalFactura1::enviar(ContextoCanal& contexto) {
     return enviar_documento(contexto, construir_documento, [&](const auto& documento) {
         return intercambiar(contexto, transporte_, documento);
     });

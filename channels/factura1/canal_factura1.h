@@ -11,7 +11,7 @@ namespace fe::factura1 {
 class CanalFactura1 : public CanalRest {
 public:
     explicit CanalFactura1(TransporteHttp& transporte) : CanalRest(transporte, "FACTURA1") {}
-    Resultado enviar(ContextoCanal& contexto) override;
+    Tarea<Resultado> enviar(ContextoCanal& contexto) override;
 };
 
 }  // namespace fe::factura1

@@ -39,10 +39,10 @@ public:
           instalacion_(contexto.servicios.instalacion()) {}
 
     // The invoice's result; the attachment is left to adjuntar(), once its code is stored.
-    Resultado ejecutar(const DocumentoFactura1& documento) {
+    Tarea<Resultado> ejecutar(const DocumentoFactura1& documento) {
         Resultado r;
-        if (!autenticar(r) || !enviar_factura(documento, r)) {
-            return r;
+        if (!co_await autenticar(r) || !co_await enviar_factura(documento, r)) {
+            co_return r;
         }
         const AccionRespuesta accion = accion_respuesta(respuesta_.texto);
         escribir_respuesta(archivo_facturacion("FV"), respuesta_.texto);
@@ -51,14 +51,14 @@ public:
             r.desenlace = Rechazada{mensaje(accion.mensaje
                                                 ? *accion.mensaje
                                                 : ": " + sin_estado_del_proceso(respuesta_.texto))};
-            return r;
+            co_return r;
         }
         const CodigoProveedor codigo{accion.cufe, std::nullopt, true, std::nullopt};
         if (const std::optional<std::string> causa = causa_codigo_no_valido(codigo)) {
             // The answer file stays, as for any answer that stored no CUFE.
             r.desenlace = Rechazada{mensaje(
                 ": " + *causa + ", respuesta: " + controles_visibles(cita(respuesta_.texto)))};
-            return r;
+            co_return r;
         }
         // The answer file stays only while the invoice has no code: the store step removes it
         // once the code is committed, and a run after a crash in between removes it with the
@@ -74,33 +74,34 @@ public:
                                        "",
                                        ""},
                            std::move(aviso)};
-        return r;
+        co_return r;
     }
 
-    void adjuntar(const std::string& cufe) {
+    Tarea<> adjuntar(const std::string& cufe) {
         if (servicios_.configuracion.valor("FACTURACION", "FACTURAS",
                                            "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") !=
             "SI") {
-            return;
+            co_return;
         }
         const std::optional<std::string> nombre = servicios_.ui.open_pdf_dialog();
         if (!nombre || nombre->empty()) {
-            return;
+            co_return;
         }
         // The dialog's name is WIN1252 text; the file system's names are UTF-8.
         const fs::path archivo(win1252_a_utf8(*nombre));
         std::error_code ec;
         if (!fs::is_regular_file(archivo, ec)) {
-            return;
+            co_return;
         }
         const std::string contenido = base64(leer_archivo(archivo));
 
-        respuesta_ =
-            rest_.llamar(peticion(Operacion::adjunto, cuerpo_adjunto(contenido, *nombre, cufe),
-                                  "Envio Adjunto " + prefijo()));
+        PeticionHttp adjunto =
+            peticion(Operacion::adjunto, cuerpo_adjunto(contenido, *nombre, cufe),
+                     "Envio Adjunto " + prefijo());
+        respuesta_ = co_await rest_.llamar(std::move(adjunto));
         if (!respuesta_.aceptada()) {
             avisar(": " + no_aceptada());
-            return;
+            co_return;
         }
         escribir_respuesta(archivo_facturacion("Adj"), respuesta_.texto);
         const std::string error = error_adjunto(respuesta_.texto);
@@ -119,20 +120,20 @@ private:
         }
     }
 
-    bool autenticar(Resultado& r) {
+    Tarea<bool> autenticar(Resultado& r) {
         std::string cuerpo =
             cuerpo_autenticacion(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW);
         std::vector<std::string> cabeceras = cabeceras_autenticacion(host_, largo_utf8(cuerpo));
-        respuesta_ = rest_.llamar(
-            PeticionHttp{.perfil = Perfil::formulario,
-                         .url = url_,
-                         .cuerpo = std::move(cuerpo),
-                         .cabeceras = std::move(cabeceras),
-                         .primera_linea_log = "Autenticacion envio de FACTURA " + prefijo()});
+        PeticionHttp ingreso{.perfil = Perfil::formulario,
+                             .url = url_,
+                             .cuerpo = std::move(cuerpo),
+                             .cabeceras = std::move(cabeceras),
+                             .primera_linea_log = "Autenticacion envio de FACTURA " + prefijo()};
+        respuesta_ = co_await rest_.llamar(std::move(ingreso));
         if (!respuesta_.aceptada()) {
             fallo(r, mensaje(": Error, respuesta:" + std::to_string(respuesta_.estado) + "-" +
                              no_aceptada()));
-            return false;
+            co_return false;
         }
         token_ = token_autenticacion(respuesta_.texto);
         rest_.agregar_secreto(token_);
@@ -141,9 +142,9 @@ private:
             r.desenlace = Rechazada{
                 mensaje(": respuesta de autenticaci\xF3n del proveedor sin token; la factura queda "
                         "pendiente")};
-            return false;
+            co_return false;
         }
-        return true;
+        co_return true;
     }
 
     // A request after the sign-in, with its token.
@@ -157,17 +158,18 @@ private:
                             .primera_linea_log = std::move(primera_linea)};
     }
 
-    bool enviar_factura(const DocumentoFactura1& documento, Resultado& r) {
-        respuesta_ =
-            rest_.llamar(peticion(Operacion::envio,
-                                  cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP,
-                                                 c_.autorizacion.AUTO_TOKENPSW, documento.base64),
-                                  "Envio de FACTURA " + prefijo()));
+    Tarea<bool> enviar_factura(const DocumentoFactura1& documento, Resultado& r) {
+        PeticionHttp factura =
+            peticion(Operacion::envio,
+                     cuerpo_factura(c_.autorizacion.AUTO_TOKENEMP, c_.autorizacion.AUTO_TOKENPSW,
+                                    documento.base64),
+                     "Envio de FACTURA " + prefijo());
+        respuesta_ = co_await rest_.llamar(std::move(factura));
         if (!respuesta_.aceptada()) {
             fallo(r, mensaje(": " + no_aceptada()));
-            return false;
+            co_return false;
         }
-        return true;
+        co_return true;
     }
 
     // A message about this invoice: its prefix and number first, the exchange's secrets hidden.
@@ -205,19 +207,19 @@ private:
 
 }  // namespace
 
-Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                       const DocumentoFactura1& documento) {
+Tarea<Resultado> intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                              const DocumentoFactura1& documento) {
     if (contexto.autorizacion.AUTO_URL.empty()) {
-        return {};
+        co_return Resultado{};
     }
     auto intercambio = std::make_unique<Intercambio>(contexto, transporte, documento);
-    Resultado r = intercambio->ejecutar(documento);
+    Resultado r = co_await intercambio->ejecutar(documento);
     if (const auto* recibido = std::get_if<CodigoRecibido>(&r.desenlace)) {
         // The attachment goes with the stored code.
         r.despues = continuar([intercambio = std::move(intercambio), cufe = recibido->codigo.cufe](
-                                  AdjuntosDebidos*) { intercambio->adjuntar(cufe); });
+                                  AdjuntosDebidos*) { return intercambio->adjuntar(cufe); });
     }
-    return r;
+    co_return r;
 }
 
 std::string cuerpo_autenticacion(const std::string& usuario, const std::string& clave) {

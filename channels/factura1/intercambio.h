@@ -15,8 +15,8 @@ namespace fe::factura1 {
 // LOGREST.TXT; a refusal or an answer error is the result's message and leaves the invoice pending.
 // Nothing is made when the authorization has no service address. Database errors and an
 // unreadable chosen PDF are thrown.
-Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                       const DocumentoFactura1& documento);
+Tarea<Resultado> intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                              const DocumentoFactura1& documento);
 
 // The request bodies, one line each, values escaped as JSON string contents (a no-op for ordinary
 // values). Texts in WIN1252; the HTTPS layer sends them UTF-8 encoded.

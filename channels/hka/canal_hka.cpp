@@ -88,7 +88,7 @@ std::vector<std::string> CanalHka::nuevas_caidas() {
         "pr\xF3ximo env\xEDo"};
 }
 
-Resultado CanalHka::enviar(ContextoCanal& contexto) {
+Tarea<Resultado> CanalHka::enviar(ContextoCanal& contexto) {
     Servicios& servicios = contexto.servicios;
     servicios.ui.set_top_caption("Enviando factura " + contexto.fila.pref_pre +
                                  contexto.fila.fact_numero + "...");
@@ -106,7 +106,7 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
     const std::string& usuario = contexto.sesion.usuario_actual;
     if (const std::optional<std::string> causa = nombres_no_validos(e, usuario)) {
         r.desenlace = NoEnviable{oculto_hka(contexto, error + *causa)};
-        return r;
+        co_return r;
     }
 
     const ComponenteHka componente = this->componente(contexto);
@@ -115,21 +115,22 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
             contexto, error + componente.describir(
                                   ResultadoLlamada::de(ResultadoLlamada::Desenlace::sin_libreria),
                                   kEnviarCustom))};
-        return r;
+        co_return r;
     }
 
     const fs::path carpeta = crear_carpeta_usuario(carpeta_programa(), e.VENDEDOR, usuario);
-    const ResultadoLlamada llamada = componente.llamar(
-        kEnviarCustom,
-        argumentos_EnviarCustom(url, contexto.autorizacion, piezas, bandera, factura + ".txt"),
-        carpeta);
+    std::vector<std::string> textos =
+        argumentos_EnviarCustom(url, contexto.autorizacion, piezas, bandera, factura + ".txt");
+    Tarea<ResultadoLlamada> llamar =
+        componente.llamar_en(servicios.esperas, kEnviarCustom, std::move(textos), carpeta);
+    const ResultadoLlamada llamada = co_await llamar;
     if (llamada.desenlace != ResultadoLlamada::Desenlace::hecha) {
         r.desenlace = SinRespuesta{
             oculto_hka(contexto, error + componente.describir(llamada, kEnviarCustom) +
                                      (llamada.desenlace == ResultadoLlamada::Desenlace::cortada
                                           ? "; la factura queda pendiente"
                                           : ""))};
-        return r;
+        co_return r;
     }
 
     const fs::path archivo = resolver_ruta((carpeta / (factura + ".txt")).string());
@@ -138,7 +139,7 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
     if (!lectura.aceptada) {
         // The file stays: the next run's call replaces it, or reads it again.
         r.desenlace = Rechazada{oculto_hka(contexto, error + lectura.ultima_linea)};
-        return r;
+        co_return r;
     }
 
     const LineaAceptada& linea = *lectura.aceptada;
@@ -148,7 +149,7 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
         // Pending, as for a refusal: the result file stays for the next run.
         r.desenlace = Rechazada{oculto_hka(
             contexto, error + *causa + ", respuesta: " + controles_visibles(lectura.ultima_linea))};
-        return r;
+        co_return r;
     }
     // The result files belong to the invoice until it holds its code; the attachments are owed
     // from the commit on.
@@ -176,7 +177,7 @@ Resultado CanalHka::enviar(ContextoCanal& contexto) {
                                         kQuedanAdjuntos);
             }
         });
-    return r;
+    co_return r;
 }
 
 void CanalHka::completar(ContextoCanal& contexto, AdjuntosDebidos& debidos) {

@@ -24,7 +24,7 @@ public:
     CanalHka();
     explicit CanalHka(std::filesystem::path auxiliar);
 
-    Resultado enviar(ContextoCanal& contexto) override;
+    Tarea<Resultado> enviar(ContextoCanal& contexto) override;
     // The attachments an earlier run left owed, sent in their order; what went is reported.
     void completar(ContextoCanal& contexto, AdjuntosDebidos& debidos) override;
 

@@ -2,12 +2,16 @@
 
 #include <string.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "channels/comun/parada.h"
 #include "channels/comun/vigia_componente.h"
 #include "channels/hka/proceso_auxiliar.h"
 #include "channels/hka/protocolo.h"
+#include "services/descriptor.h"
 
 namespace fe::hka {
 namespace {
@@ -109,12 +113,50 @@ ResultadoLlamada ComponenteHka::llamar(std::string_view funcion,
     if (libreria_.empty()) {
         return ResultadoLlamada::de(Desenlace::sin_libreria);
     }
-    const std::string peticion =
-        codificar_peticion(Peticion{libreria_, carpeta.string(), std::string(funcion), textos, 1});
     const Reloj::time_point inicio = Reloj::now();
     const FinAuxiliar fin = ejecutar_auxiliar(
-        auxiliar_, peticion, inicio + limites_.tiempo,
+        auxiliar_, peticion(funcion, textos, carpeta), inicio + limites_.tiempo,
         limites_.parada != nullptr ? limites_.parada->descriptor() : -1, limites_.gracia);
+    return terminar(fin, inicio);
+}
+
+Tarea<ResultadoLlamada> ComponenteHka::llamar_en(BucleEsperas& bucle, std::string_view funcion,
+                                                 std::vector<std::string> textos,
+                                                 std::filesystem::path carpeta) const {
+    if (libreria_.empty()) {
+        co_return ResultadoLlamada::de(Desenlace::sin_libreria);
+    }
+    const Reloj::time_point inicio = Reloj::now();
+    ProcesoAuxiliar proceso(bucle, auxiliar_, peticion(funcion, textos, carpeta),
+                            inicio + limites_.tiempo);
+    // Each call watches the stop request through a descriptor of its own: the loop watches one
+    // callback per descriptor, and several calls may be under way.
+    const Descriptor parada(limites_.parada != nullptr && limites_.parada->descriptor() >= 0
+                                ? ::dup(limites_.parada->descriptor())
+                                : -1);
+    if (parada.abierto()) {
+        const int fd = parada.get();
+        const Reloj::duration gracia = limites_.gracia;
+        bucle.vigilar(fd, POLLIN, [&bucle, &proceso, fd, gracia](short) {
+            bucle.dejar(fd);
+            proceso.cortar(gracia);
+        });
+    }
+    const FinAuxiliar fin = co_await proceso;
+    if (parada.abierto()) {
+        bucle.dejar(parada.get());
+    }
+    co_return terminar(fin, inicio);
+}
+
+std::string ComponenteHka::peticion(std::string_view funcion,
+                                    const std::vector<std::string>& textos,
+                                    const std::filesystem::path& carpeta) const {
+    return codificar_peticion(
+        Peticion{libreria_, carpeta.string(), std::string(funcion), textos, 1});
+}
+
+ResultadoLlamada ComponenteHka::terminar(const FinAuxiliar& fin, Reloj::time_point inicio) const {
     const Reloj::time_point final_ = Reloj::now();
 
     ++medidas_.llamadas;

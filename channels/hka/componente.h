@@ -7,12 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "services/bucle_esperas.h"
+#include "services/tarea.h"
+
 namespace fe {
 class Parada;
 class VigiaComponente;
 }  // namespace fe
 
 namespace fe::hka {
+
+struct FinAuxiliar;
 
 // Time spent in the component's calls, for the benchmarks.
 struct MedidasHka {
@@ -75,6 +80,12 @@ public:
     ResultadoLlamada llamar(std::string_view funcion, const std::vector<std::string>& textos,
                             const std::filesystem::path& carpeta) const;
 
+    // The same call as a task's wait in the loop of waits, so that other invoices go on meanwhile
+    // (each call has a helper process of its own).
+    Tarea<ResultadoLlamada> llamar_en(BucleEsperas& bucle, std::string_view funcion,
+                                      std::vector<std::string> textos,
+                                      std::filesystem::path carpeta) const;
+
     // No further call is to be started: the run's stop was requested, or the component stopped
     // answering in time.
     bool detenido() const;
@@ -83,6 +94,12 @@ public:
     std::string describir(const ResultadoLlamada& resultado, std::string_view funcion) const;
 
 private:
+    std::string peticion(std::string_view funcion, const std::vector<std::string>& textos,
+                         const std::filesystem::path& carpeta) const;
+    // What the helper's end says of the call, measured and counted.
+    ResultadoLlamada terminar(const FinAuxiliar& fin,
+                              std::chrono::steady_clock::time_point inicio) const;
+
     std::filesystem::path auxiliar_;
     std::string libreria_;
     LimitesHka limites_;

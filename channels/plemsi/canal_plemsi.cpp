@@ -6,7 +6,7 @@
 
 namespace fe::plemsi {
 
-Resultado CanalPlemsi::enviar(ContextoCanal& contexto) {
+Tarea<Resultado> CanalPlemsi::enviar(ContextoCanal& contexto) {
     return enviar_documento(contexto, construir_documento, [&](const auto& documento) {
         return intercambiar(contexto, transporte_, documento);
     });

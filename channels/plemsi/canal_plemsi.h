@@ -11,7 +11,7 @@ namespace fe::plemsi {
 class CanalPlemsi : public CanalRest {
 public:
     explicit CanalPlemsi(TransporteHttp& transporte) : CanalRest(transporte, "PLEMSI") {}
-    Resultado enviar(ContextoCanal& contexto) override;
+    Tarea<Resultado> enviar(ContextoCanal& contexto) override;
 };
 
 }  // namespace fe::plemsi

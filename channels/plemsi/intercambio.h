@@ -14,7 +14,7 @@ namespace fe::plemsi {
 // answer is read. An accepted invoice's result is its code (for FACT_CUFE and FACT_IMPLICA "N");
 // every other outcome leaves it pending, with a message that begins with PREF and NUMERO.
 // Database errors are thrown.
-Resultado intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
-                       const DocumentoPlemsi& documento);
+Tarea<Resultado> intercambiar(ContextoCanal& contexto, TransporteHttp& transporte,
+                              const DocumentoPlemsi& documento);
 
 }  // namespace fe::plemsi

@@ -67,10 +67,13 @@ TEST(Caida, ThreeTimeOutsInARowPassOverTheRestOfTheAddresssInvoicesForTheRun) {
     const prueba::RegistroPrueba registro(dir / "registro.ini", (dir / "erp").string());
     prueba::UiGrabadora ui;
     Reloj reloj;
-    prueba::ServiciosPrueba servicios(ui, Ajustes{}, reloj);
+    // One invoice after the other: with several in flight, those already under way when the
+    // third time-out comes end too.
+    Ajustes ajustes;
+    ajustes.envios_simultaneos = 1;
+    prueba::ServiciosPrueba servicios(ui, ajustes, reloj);
     DatosSesion sesion;
-    BucleEsperas esperas;
-    TransporteHttp http(esperas, con_tiempo(ajustes_http(servicios.ajustes)));
+    TransporteHttp http(servicios.esperas, con_tiempo(ajustes_http(servicios.ajustes)));
     CanalesPrograma canales(http);
     prueba::TemporizadorNulo repeticion;
     Envio envio(servicios, sesion, ui, repeticion, canales.canales());

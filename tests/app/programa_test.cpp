@@ -30,14 +30,15 @@ protected:
         fs::create_directories(dir / "bin");
         fs::copy_file(FE_ENVIO_FE, programa);
         prueba::crear_bases(dir.ruta());
-        // Today's invoices only (DiasPendientes 0), as these tests count them.
+        // Today's invoices only (DiasPendientes 0), as these tests count them, one after the other
+        // (which invoices an address that stopped answering leaves untried depends on it).
         prueba::escribir_archivo(
             dir / "registro.ini",
             "[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024]\n"
             "Directorio=" +
                 (dir / "erp").string() +
                 "\n[HKEY_LOCAL_MACHINE\\Software\\Ordal\\NorviaERP2024\\EnvioFE]\n"
-                "DiasPendientes=0\n");
+                "DiasPendientes=0\nEnviosSimultaneos=1\n");
         fs::create_directories(dir / "erp/Facturacion");
     }
 

@@ -29,6 +29,9 @@ protected:
         instalacion.ejecutar(
             "UPDATE FACTURAS SET FACT_FECHA = CURRENT_DATE - 10 WHERE FACT_ID > 2");
         instalacion.control("escenario=lento\ndemora=" + std::to_string(kDemora) + "\n");
+        // One invoice at a time: the signal lands while FE101 is in hand and FE102 waits
+        // (several in flight: simultaneos_test.cpp).
+        instalacion.ajustes("EnviosSimultaneos=1\n");
     }
 
     prueba::InstalacionPrograma instalacion{"servicio"};

@@ -33,9 +33,9 @@ struct LlamadaGrabada {
 class CanalAnotador : public Canal {
 public:
     std::vector<std::string> facturas;  // pref_pre + fact_numero
-    Resultado enviar(ContextoCanal& c) override {
+    Tarea<Resultado> enviar(ContextoCanal& c) override {
         facturas.push_back(c.fila.pref_pre + c.fila.fact_numero);
-        return {};
+        co_return Resultado{};
     }
 };
 

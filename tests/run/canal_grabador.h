@@ -33,7 +33,7 @@ public:
     int dentro = 0;        // nesting depth while enviar runs
     int mayor_dentro = 0;  // the deepest it ever was
 
-    fe::Resultado enviar(ContextoCanal& c) override {
+    fe::Tarea<fe::Resultado> enviar(ContextoCanal& c) override {
         ++dentro;
         mayor_dentro = std::max(mayor_dentro, dentro);
         entregas_.push_back(Entrega{nombre_, c.fila, c.autorizacion, c.sesion.usuario_actual});
@@ -41,7 +41,7 @@ public:
             accion(c);
         }
         --dentro;
-        return resultado ? resultado(c) : fe::Resultado{};
+        co_return resultado ? resultado(c) : fe::Resultado{};
     }
 
     void nueva_ejecucion() override {

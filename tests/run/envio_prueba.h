@@ -55,7 +55,14 @@ protected:
     // The window's repeat timer is checked at the window (tests/app), with its real timer.
     TemporizadorNulo repeticion;
     Reloj reloj;
-    ServiciosPrueba servicios{ui, Ajustes{}, reloj};
+    // One invoice after the other, as these tests follow the run's steps in order.
+    ServiciosPrueba servicios{ui,
+                              [] {
+                                  Ajustes a;
+                                  a.envios_simultaneos = 1;
+                                  return a;
+                              }(),
+                              reloj};
     DatosSesion sesion;
     CanalesGrabadores canales;
     Envio envio{servicios, sesion, ui, repeticion, canales.canales()};

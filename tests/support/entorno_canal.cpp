@@ -8,13 +8,24 @@ namespace fe::prueba {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// One invoice after the other: the channels' tests follow each exchange's requests in their order
+// (several in flight: the program's tests).
+Ajustes de_a_una(Ajustes a) {
+    a.envios_simultaneos = 1;
+    return a;
+}
+
+}  // namespace
+
 EntornoCanal::EntornoCanal(const AjustesEntornoCanal& a)
     : dir_(a.carpeta),
       instalacion_(dir_ / "erp"),
       registro_(dir_ / "registro.ini", instalacion_.string()),
       proveedor_(dir_ / "sim", a.simulador),
-      servicios_(ui_, a.ajustes, reloj_),
-      http_(esperas_, a.transporte(ajustes_http(servicios_.ajustes))) {
+      servicios_(ui_, de_a_una(a.ajustes), reloj_),
+      http_(servicios_.esperas, a.transporte(ajustes_http(servicios_.ajustes))) {
     crear_bases(dir_.ruta());
     fs::create_directories(instalacion_ / "Facturacion");
     abrir_compania(servicios_, dir_.ruta());

@@ -60,7 +60,6 @@ protected:
     Reloj reloj_;
     ServiciosPrueba servicios_;
     DatosSesion sesion_;
-    BucleEsperas esperas_;
     TransporteHttp http_;
     TemporizadorNulo repeticion_;
 };

@@ -19,6 +19,7 @@ struct PartesServicios {
     ConexionesCompania conexiones_;
     Configuracion configuracion_;
     Avisos avisos_;
+    BucleEsperas esperas_;
 };
 
 }  // namespace detalle
@@ -29,7 +30,7 @@ class ServiciosPrueba : private detalle::PartesServicios, public Servicios {
 public:
     ServiciosPrueba(Ui& ui, Ajustes ajustes, const Reloj& reloj)
         : PartesServicios(ui, std::move(ajustes), reloj),
-          Servicios{ui, ajustes_, reloj, conexiones_, configuracion_, avisos_} {}
+          Servicios{ui, ajustes_, reloj, conexiones_, configuracion_, avisos_, esperas_} {}
     ServiciosPrueba(const ServiciosPrueba&) = delete;
     ServiciosPrueba& operator=(const ServiciosPrueba&) = delete;
 };
