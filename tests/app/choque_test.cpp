@@ -32,9 +32,13 @@ std::size_t veces(const std::vector<std::string>& pedidas, const std::string& fa
     return static_cast<std::size_t>(std::count(pedidas.begin(), pedidas.end(), factura));
 }
 
-TEST(Choque, AfterKillsAtAnyPointEveryInvoiceHoldsItsIssuedCodeAndNoJournaledCodeIsAskedAgain) {
-    prueba::InstalacionPrograma instalacion("choque");
+// With one invoice in flight at a time and with all of them at once (EnviosSimultaneos 8).
+class Choque : public ::testing::TestWithParam<int> {};
+
+TEST_P(Choque, AfterKillsAtAnyPointEveryInvoiceHoldsItsIssuedCodeAndNoJournaledCodeIsAskedAgain) {
+    prueba::InstalacionPrograma instalacion("choque-" + std::to_string(GetParam()));
     instalacion.preparar({"FE", "PL"});  // FE101 to FE105 (FACTURA1), PL3001 and PL3002 (PLEMSI)
+    instalacion.ajustes("EnviosSimultaneos=" + std::to_string(GetParam()) + "\n");
     // The invoice's update takes a moment: a wide window between the code's arrival (journaled)
     // and its commit, for the kills to land in.
     prueba::ejecutar_isql(prueba::ruta_compania(instalacion.carpeta()),
@@ -132,6 +136,8 @@ TEST(Choque, AfterKillsAtAnyPointEveryInvoiceHoldsItsIssuedCodeAndNoJournaledCod
     RecordProperty("en_el_diario", en_el_diario);
 }
 
+INSTANTIATE_TEST_SUITE_P(EnviosSimultaneos, Choque, ::testing::Values(1, 8));
+
 // The calls the HKA simulator recorded, in order: the function and its texts.
 std::vector<std::pair<std::string, std::vector<std::string>>> llamadas_hka(
     const fs::path& grabacion) {
@@ -169,9 +175,11 @@ bool hay_adjuntos(const fs::path& bin) {
     return false;
 }
 
-TEST(Choque, AKillBetweenAnHkaUpdateAndItsFirstAttachmentLeavesThemToTheNextRunOnce) {
+TEST(ChoqueHka, AKillBetweenAnHkaUpdateAndItsFirstAttachmentLeavesThemToTheNextRunOnce) {
     prueba::InstalacionPrograma instalacion("choque-hka");
     instalacion.preparar({"HK"});  // HK 501 (a note file) and HK 0001001
+    // Both invoices in flight at once.
+    instalacion.ajustes("EnviosSimultaneos=8\n");
     instalacion.usar_hka(FE_AUXILIAR_HKA, FE_SIMULADOR_HKA);
     for (const char* clave : {"ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA",
                               "ENVIAR NOTAS PDF DEL DOCUMENTO COMO ANEXOS DE FACTURA ELECTRONICA",

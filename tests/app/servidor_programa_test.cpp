@@ -102,6 +102,9 @@ TEST_F(ServidorProgramaTest, AnEmptyPasswordParameterTakesThePasswordFromTheVari
 // invoice keeps the second sender off it, so the provider gets each invoice once.
 TEST_F(ServidorProgramaTest, TwoSendersAtOnceSendEachInvoiceExactlyOnce) {
     instalacion->preparar({"FE", "PL"});
+    // One invoice in hand each: both take part (with several each, the first may hold them all;
+    // see the next test).
+    instalacion->ajustes("EnviosSimultaneos=1\n");
     // Each answer takes a second, so that both programs are at work at the same time.
     instalacion->control("escenario=lento\ndemora=1\n");
     const std::vector<std::string> args = instalacion->argumentos(true, servidor->clave());
@@ -127,6 +130,31 @@ TEST_F(ServidorProgramaTest, TwoSendersAtOnceSendEachInvoiceExactlyOnce) {
     EXPECT_NE(r2.salida.find(" 0 rechazadas"), std::string::npos) << r2.salida;
     EXPECT_EQ(r1.salida.find("Env\u00edo terminado: 0 enviadas"), std::string::npos) << r1.salida;
     EXPECT_EQ(r2.salida.find("Env\u00edo terminado: 0 enviadas"), std::string::npos) << r2.salida;
+}
+
+// The same with eight invoices in flight in each program: each invoice is still requested once
+// and holds the code issued for it.
+TEST_F(ServidorProgramaTest, TwoSendersWithEightInFlightEachSendEachInvoiceExactlyOnce) {
+    instalacion->preparar({"FE", "PL"});
+    instalacion->ajustes("EnviosSimultaneos=8\n");
+    instalacion->control("escenario=lento\ndemora=1\n");
+    const std::vector<std::string> args = instalacion->argumentos(true, servidor->clave());
+    auto uno = instalacion->iniciar(args, {}, "uno");
+    auto otro = instalacion->iniciar(args, {}, "otro");
+    const prueba::Resultado r1 = uno->esperar(seconds(60));
+    const prueba::Resultado r2 = otro->esperar(seconds(60));
+    EXPECT_EQ(r1.estado, 0) << r1.error;
+    EXPECT_EQ(r2.estado, 0) << r2.error;
+
+    const std::map<std::string, std::string> cufes = instalacion->cufes();
+    ASSERT_EQ(cufes.size(), 7u);
+    const std::vector<std::string> pedidas = instalacion->facturas_pedidas();
+    EXPECT_EQ(pedidas.size(), cufes.size());
+    EXPECT_EQ(std::set<std::string>(pedidas.begin(), pedidas.end()).size(), pedidas.size());
+    const std::map<std::string, std::string> emitidas = instalacion->emitidas();
+    for (const auto& [factura, cufe] : cufes) {
+        EXPECT_EQ(cufe, emitidas.count(factura) ? emitidas.at(factura) : "?") << factura;
+    }
 }
 
 // The ERP holds FE101's row (a user editing the invoice) for as long as it likes, here the whole

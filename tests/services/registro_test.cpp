@@ -238,5 +238,35 @@ TEST(Ajustes, DiasPendientesRefusedOrCutSayWhy) {
     }
 }
 
+TEST(Ajustes, EnviosSimultaneosOutsideOneToSixteenIsBroughtInsideAndSaid) {
+    struct Caso {
+        std::optional<std::string> valor;
+        int envios;
+        std::string aviso;
+    };
+    const Caso casos[] = {
+        {std::nullopt, 4, ""},
+        {"1", 1, ""},
+        {"16", 16, ""},
+        {"0", 1, "EnviosSimultaneos=0 es muy poco; se usa 1"},
+        {"17", 16, "EnviosSimultaneos=17 es demasiado; se usa 16"},
+        {"-2", 4, "EnviosSimultaneos=-2 no es un n\u00famero de env\u00edos; se usa 4"},
+        {"ocho", 4, "EnviosSimultaneos=ocho no es un n\u00famero de env\u00edos; se usa 4"},
+    };
+    CarpetaTemporal dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.value_or("(none)"));
+        std::map<std::string, std::string> valores{{"HostFactura1", "x"}};
+        if (c.valor) {
+            valores["EnviosSimultaneos"] = *c.valor;
+        }
+        RegistroPrueba registro(dir / "r.ini", "/srv/erp", valores);
+        const Ajustes a = cargar_ajustes();
+        EXPECT_EQ(a.envios_simultaneos, c.envios);
+        EXPECT_EQ(a.avisos,
+                  c.aviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.aviso});
+    }
+}
+
 }  // namespace
 }  // namespace fe

@@ -247,6 +247,24 @@ std::vector<std::string> InstalacionPrograma::facturas_pedidas() const {
     return r;
 }
 
+std::map<std::string, std::string> InstalacionPrograma::documentos_pedidos() const {
+    std::map<std::string, std::string> r;
+    for (const PeticionGrabada& p : leer_peticiones(grabacion_)) {
+        const std::string factura = factura_de(p);
+        if (factura.empty()) {
+            continue;
+        }
+        const std::optional<std::string> documento = valor_json(p.cuerpo, "base64doc");
+        r[factura] = documento ? decodificar_base64(*documento) : p.cuerpo;
+    }
+    return r;
+}
+
+int InstalacionPrograma::simultaneas() const {
+    const std::filesystem::path archivo = grabacion_ / "simultaneas.txt";
+    return std::filesystem::exists(archivo) ? std::stoi(leer_archivo(archivo)) : 0;
+}
+
 bool InstalacionPrograma::esperar_pedidas(std::size_t cuantas,
                                           std::chrono::milliseconds plazo) const {
     const auto limite = std::chrono::steady_clock::now() + plazo;

@@ -74,6 +74,11 @@ public:
     // The prefix and number of every invoice request the simulator received, in order (sign-in
     // requests left out).
     std::vector<std::string> facturas_pedidas() const;
+    // The body of each invoice request the simulator received (FACTURA1's document decoded), by
+    // invoice; an invoice asked for twice keeps its last.
+    std::map<std::string, std::string> documentos_pedidos() const;
+    // The largest number of requests the simulator held at once; 0 before any.
+    int simultaneas() const;
     // Waits until the simulator has received that many invoice requests; false after the time.
     bool esperar_pedidas(std::size_t cuantas, std::chrono::milliseconds plazo) const;
     // The codes the simulator issued: prefix and number to code.
