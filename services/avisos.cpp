@@ -11,7 +11,6 @@ Avisos::Avisos(Ui& ui, const Ajustes& ajustes, const Reloj& reloj)
     : ui_(ui), ajustes_(ajustes), reloj_(reloj) {}
 
 void Avisos::aviso(const std::string& texto) {
-    ++dados_;
     if (!en_envio_) {
         ui_.message_box(texto);
         return;
@@ -27,7 +26,6 @@ void Avisos::advertencia(const std::string& texto) {
 }
 
 void Avisos::error_envio(const std::string& texto) {
-    ++dados_;
     agregar_linea_log(carpeta_programa() / "ERRORESREMESA.TXT", texto, ajustes_.regional, reloj_);
 }
 

@@ -29,16 +29,11 @@ public:
     // A line in ERRORESREMESA.TXT beside the program.
     void error_envio(const std::string& texto);
 
-    // How many messages aviso and error_envio have given: the run tells from it whether a
-    // channel reported a failure for an invoice.
-    long avisos_dados() const { return dados_; }
-
 private:
     Ui& ui_;
     const Ajustes& ajustes_;
     const Reloj& reloj_;
     bool en_envio_ = false;
-    long dados_ = 0;
 };
 
 }  // namespace fe
