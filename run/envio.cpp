@@ -1,6 +1,5 @@
 #include "run/envio.h"
 
-#include <algorithm>
 #include <chrono>
 #include <new>
 #include <optional>
@@ -127,12 +126,14 @@ void Envio::ejecutar(const DatosEnvio& datos) {
 
 void Envio::lanzar_factura(const FilaSeleccion& fila, DiarioCufe& diario) {
     ++en_curso_;
-    resumen_.mayor_en_curso = std::max(resumen_.mayor_en_curso, en_curso_);
     lanzar(tratar(fila, diario), [this](const std::exception_ptr& error) {
         --en_curso_;
         ++resumen_.terminadas;
         if (error && !error_) {
             error_ = error;
+        }
+        if (simultaneos_ > 1) {
+            mostrar_avance();
         }
     });
 }
@@ -140,9 +141,6 @@ void Envio::lanzar_factura(const FilaSeleccion& fila, DiarioCufe& diario) {
 void Envio::esperar_en_curso(int hasta) {
     while (en_curso_ > hasta) {
         servicios_.esperas.girar(std::chrono::milliseconds(50));
-        if (simultaneos_ > 1) {
-            mostrar_avance();
-        }
         ui_.process_messages();
     }
 }

@@ -16,7 +16,6 @@ struct ResumenEnvio {
     bool terminada = false;  // the run reached the end of its list or was stopped on request
     bool detenida = false;   // stopped on request before the end of its list
     int terminadas = 0;      // invoices of the selection whose turn came and ended
-    int mayor_en_curso = 0;  // the most invoices that waited for their provider at once
 
     // Nothing that was tried failed.
     bool sin_fallos() const { return rechazadas == 0; }
