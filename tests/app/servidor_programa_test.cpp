@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "run/diario.h"
 #include "run/guardar.h"
@@ -33,6 +34,35 @@ protected:
         servidor = std::make_unique<prueba::ServidorFirebird>();
         instalacion = std::make_unique<prueba::InstalacionPrograma>("servidor-programa");
         instalacion->base_servidor(servidor->entrada(), servidor->clave());
+    }
+
+    // Two senders started at once on FE101 to FE105 and PL3001, PL3002, each with that many
+    // invoices in flight and every answer after a second (both at work at the same time): both
+    // end with status 0, and each invoice was requested once and holds the code issued for it.
+    // Their outputs, for what a test asks besides.
+    std::pair<prueba::Resultado, prueba::Resultado> dos_a_la_vez(int simultaneos) {
+        instalacion->preparar({"FE", "PL"});
+        instalacion->ajustes("EnviosSimultaneos=" + std::to_string(simultaneos) + "\n");
+        instalacion->control("escenario=lento\ndemora=1\n");
+        const std::vector<std::string> args = instalacion->argumentos(true, servidor->clave());
+        auto uno = instalacion->iniciar(args, {}, "uno");
+        auto otro = instalacion->iniciar(args, {}, "otro");
+        std::pair<prueba::Resultado, prueba::Resultado> r{uno->esperar(seconds(60)),
+                                                          otro->esperar(seconds(60))};
+        EXPECT_EQ(r.first.estado, 0) << r.first.error;
+        EXPECT_EQ(r.second.estado, 0) << r.second.error;
+
+        const std::map<std::string, std::string> cufes = instalacion->cufes();
+        EXPECT_EQ(cufes.size(), 7u);
+        const std::vector<std::string> pedidas = instalacion->facturas_pedidas();
+        EXPECT_EQ(pedidas.size(), cufes.size());
+        EXPECT_EQ(std::set<std::string>(pedidas.begin(), pedidas.end()).size(), pedidas.size());
+        const std::map<std::string, std::string> emitidas = instalacion->emitidas();
+        for (const auto& [factura, cufe] : cufes) {
+            EXPECT_FALSE(cufe.empty()) << factura;
+            EXPECT_EQ(cufe, emitidas.count(factura) ? emitidas.at(factura) : "?") << factura;
+        }
+        return r;
     }
 
     std::unique_ptr<prueba::ServidorFirebird> servidor;
@@ -101,30 +131,9 @@ TEST_F(ServidorProgramaTest, AnEmptyPasswordParameterTakesThePasswordFromTheVari
 // Two workstations, or a second program started by hand, on one database: the row lock of each
 // invoice keeps the second sender off it, so the provider gets each invoice once.
 TEST_F(ServidorProgramaTest, TwoSendersAtOnceSendEachInvoiceExactlyOnce) {
-    instalacion->preparar({"FE", "PL"});
     // One invoice in hand each: both take part (with several each, the first may hold them all;
     // see the next test).
-    instalacion->ajustes("EnviosSimultaneos=1\n");
-    // Each answer takes a second, so that both programs are at work at the same time.
-    instalacion->control("escenario=lento\ndemora=1\n");
-    const std::vector<std::string> args = instalacion->argumentos(true, servidor->clave());
-    auto uno = instalacion->iniciar(args, {}, "uno");
-    auto otro = instalacion->iniciar(args, {}, "otro");
-    const prueba::Resultado r1 = uno->esperar(seconds(60));
-    const prueba::Resultado r2 = otro->esperar(seconds(60));
-    EXPECT_EQ(r1.estado, 0) << r1.error;
-    EXPECT_EQ(r2.estado, 0) << r2.error;
-
-    const std::map<std::string, std::string> cufes = instalacion->cufes();
-    ASSERT_EQ(cufes.size(), 7u);  // FE101 to FE105, PL3001, PL3002
-    const std::vector<std::string> pedidas = instalacion->facturas_pedidas();
-    EXPECT_EQ(pedidas.size(), cufes.size());
-    EXPECT_EQ(std::set<std::string>(pedidas.begin(), pedidas.end()).size(), pedidas.size());
-    const std::map<std::string, std::string> emitidas = instalacion->emitidas();
-    for (const auto& [factura, cufe] : cufes) {
-        EXPECT_FALSE(cufe.empty()) << factura;
-        EXPECT_EQ(cufe, emitidas.count(factura) ? emitidas.at(factura) : "?") << factura;
-    }
+    const auto [r1, r2] = dos_a_la_vez(1);
     // Both took part; what one held or had sent, the other passed over.
     EXPECT_NE(r1.salida.find(" 0 rechazadas"), std::string::npos) << r1.salida;
     EXPECT_NE(r2.salida.find(" 0 rechazadas"), std::string::npos) << r2.salida;
@@ -135,26 +144,7 @@ TEST_F(ServidorProgramaTest, TwoSendersAtOnceSendEachInvoiceExactlyOnce) {
 // The same with eight invoices in flight in each program: each invoice is still requested once
 // and holds the code issued for it.
 TEST_F(ServidorProgramaTest, TwoSendersWithEightInFlightEachSendEachInvoiceExactlyOnce) {
-    instalacion->preparar({"FE", "PL"});
-    instalacion->ajustes("EnviosSimultaneos=8\n");
-    instalacion->control("escenario=lento\ndemora=1\n");
-    const std::vector<std::string> args = instalacion->argumentos(true, servidor->clave());
-    auto uno = instalacion->iniciar(args, {}, "uno");
-    auto otro = instalacion->iniciar(args, {}, "otro");
-    const prueba::Resultado r1 = uno->esperar(seconds(60));
-    const prueba::Resultado r2 = otro->esperar(seconds(60));
-    EXPECT_EQ(r1.estado, 0) << r1.error;
-    EXPECT_EQ(r2.estado, 0) << r2.error;
-
-    const std::map<std::string, std::string> cufes = instalacion->cufes();
-    ASSERT_EQ(cufes.size(), 7u);
-    const std::vector<std::string> pedidas = instalacion->facturas_pedidas();
-    EXPECT_EQ(pedidas.size(), cufes.size());
-    EXPECT_EQ(std::set<std::string>(pedidas.begin(), pedidas.end()).size(), pedidas.size());
-    const std::map<std::string, std::string> emitidas = instalacion->emitidas();
-    for (const auto& [factura, cufe] : cufes) {
-        EXPECT_EQ(cufe, emitidas.count(factura) ? emitidas.at(factura) : "?") << factura;
-    }
+    dos_a_la_vez(8);
 }
 
 // The ERP holds FE101's row (a user editing the invoice) for as long as it likes, here the whole
