@@ -136,6 +136,16 @@ void BM_Proceso_Factura1(benchmark::State& state) {
     fs::copy_file(FE_ENVIO_FE, programa);
     std::vector<std::string> argumentos = {
         programa.string(), "--once", raiz.string(), "SYSDBA", "x", "001", "1", "x"};
+    // A tool to run the program under (heaptrack -o FILE, valgrind --tool=massif...), words
+    // split at spaces.
+    if (const char* envoltorio = std::getenv("FE_BENCH_ENVOLTORIO")) {
+        std::istringstream palabras(envoltorio);
+        std::vector<std::string> delante;
+        for (std::string p; palabras >> p;) {
+            delante.push_back(p);
+        }
+        argumentos.insert(argumentos.begin(), delante.begin(), delante.end());
+    }
     const fs::path perf_datos = otra / "perf.data";
     if (con_perf) {
         argumentos.insert(argumentos.begin(), {"perf", "record", "-q", "-F", "499", "--call-graph",
