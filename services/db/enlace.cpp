@@ -44,12 +44,12 @@ const char* const kFalloSentencia = "Fall\xF3 una sentencia en la base de datos"
 // Pages of the engine's cache for a database this process opens itself (embedded engine). The
 // engine's default (2048 pages, 16 MiB with the ERP's 8 KiB pages) sits in this process and fills
 // as a long run walks new invoices, though each invoice reads a few dozen pages once; the system's
-// file cache serves a page read again in microseconds. 512 pages (4 MiB) hold the indexes and the
-// configuration tables the run keeps using. The embedded engine sizes the cache from its
-// configuration entry, passed with the attachment (isc_dpb_num_buffers alone leaves it at the
-// default). A server keeps its own cache for every user: nothing is sent there, where the first
-// attachment would impose it on the others.
-constexpr int kPaginasCache = 512;
+// file cache serves a page read again in microseconds. 256 pages (2 MiB) hold the indexes and the
+// configuration tables the run keeps using: a run of 10 000 invoices was as fast as with 512. The
+// embedded engine sizes the cache from its configuration entry, passed with the attachment
+// (isc_dpb_num_buffers alone leaves it at the default). A server keeps its own cache for every
+// user: nothing is sent there, where the first attachment would impose it on the others.
+constexpr int kPaginasCache = 256;
 
 // A database name the server part of which is given ("host:/path", "host/port:path",
 // "inet://...", "\\\\host\\path") is opened by a server; a plain path by this process.
@@ -237,8 +237,8 @@ long Enlace::ejecutar_en(Firebird::ITransaction* tra, std::string_view sql,
 }
 
 void Enlace::consultar(std::string_view sql, const Parametros& parametros,
-                       std::shared_ptr<const Descripcion>& descripcion,
-                       std::vector<std::vector<Valor>>& filas, bool agrupada) {
+                       std::shared_ptr<const Descripcion>& descripcion, Filas& filas,
+                       bool agrupada) {
     Cronometro cronometro(nanos_);
     try {
         auto it = sentencias_.find(std::string(sql));
@@ -271,8 +271,7 @@ void Enlace::consultar(std::string_view sql, const Parametros& parametros,
 }
 
 void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& parametros,
-                       std::shared_ptr<const Descripcion>& descripcion,
-                       std::vector<std::vector<Valor>>& filas) {
+                       std::shared_ptr<const Descripcion>& descripcion, Filas& filas) {
     Transaccion tra(*this, lectura);
     consultar_en(tra.get(), sql, parametros, descripcion, filas);
     tra.confirmar();
@@ -280,12 +279,11 @@ void Enlace::consultar(bool lectura, std::string_view sql, const Parametros& par
 
 void Enlace::consultar_en(Firebird::ITransaction* tra, std::string_view sql,
                           const Parametros& parametros,
-                          std::shared_ptr<const Descripcion>& descripcion,
-                          std::vector<std::vector<Valor>>& filas) {
+                          std::shared_ptr<const Descripcion>& descripcion, Filas& filas) {
     Sentencia& s = preparar(tra, sql);
     Contexto c{estado_, adjunto_, tra, viajes_};
     MensajeEntrada entrada(c, parametros);
-    std::vector<std::vector<Valor>> leidas;
+    Filas leidas(s.disposicion.size());
     if (es_consulta(s.tipo)) {
         ++viajes_;
         Firebird::IResultSet* cursor = s.sentencia->openCursor(&estado_, tra, entrada.metadatos(),
@@ -296,7 +294,7 @@ void Enlace::consultar_en(Firebird::ITransaction* tra, std::string_view sql,
                 if (cursor->fetchNext(&estado_, s.mensaje.data()) != IStatus::RESULT_OK) {
                     break;
                 }
-                leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
+                leer_fila(c, s.disposicion, s.mensaje.data(), leidas);
             }
             cursor->close(&estado_);
         } catch (...) {
@@ -310,7 +308,7 @@ void Enlace::consultar_en(Firebird::ITransaction* tra, std::string_view sql,
         ++viajes_;
         s.sentencia->execute(&estado_, tra, entrada.metadatos(), entrada.datos(), s.salida,
                              s.mensaje.data());
-        leidas.push_back(leer_fila(c, s.disposicion, s.mensaje.data()));
+        leer_fila(c, s.disposicion, s.mensaje.data(), leidas);
     } else {
         throw Error(TipoError::uso, "La sentencia no devuelve filas");
     }
@@ -359,8 +357,7 @@ long Enlace::ejecutar(Firebird::ITransaction* tra, std::string_view sql,
 
 void Enlace::consultar(Firebird::ITransaction* tra, std::string_view sql,
                        const Parametros& parametros,
-                       std::shared_ptr<const Descripcion>& descripcion,
-                       std::vector<std::vector<Valor>>& filas) {
+                       std::shared_ptr<const Descripcion>& descripcion, Filas& filas) {
     Cronometro cronometro(nanos_);
     try {
         consultar_en(tra, sql, parametros, descripcion, filas);

@@ -31,8 +31,8 @@ public:
     // agrupada, a query that does not write runs in the shared read transaction (started on its
     // first use) instead of one of its own.
     void consultar(std::string_view sql, const Parametros& parametros,
-                   std::shared_ptr<const Descripcion>& descripcion,
-                   std::vector<std::vector<Valor>>& filas, bool agrupada = false);
+                   std::shared_ptr<const Descripcion>& descripcion, Filas& filas,
+                   bool agrupada = false);
     // Commits the shared read transaction, if one was started; never throws (it wrote nothing,
     // so a commit that fails is rolled back and nothing is lost).
     void terminar_lectura() noexcept;
@@ -44,8 +44,7 @@ public:
     Firebird::ITransaction* iniciar(std::optional<unsigned> espera_segundos);
     long ejecutar(Firebird::ITransaction* tra, std::string_view sql, const Parametros& parametros);
     void consultar(Firebird::ITransaction* tra, std::string_view sql, const Parametros& parametros,
-                   std::shared_ptr<const Descripcion>& descripcion,
-                   std::vector<std::vector<Valor>>& filas);
+                   std::shared_ptr<const Descripcion>& descripcion, Filas& filas);
     // Ends a transaction of iniciar: committed (throws on failure, the transaction then stays
     // open) or rolled back (never throws).
     void confirmar(Firebird::ITransaction* tra);
@@ -60,8 +59,7 @@ private:
     class Transaccion;
 
     void consultar(bool lectura, std::string_view sql, const Parametros& parametros,
-                   std::shared_ptr<const Descripcion>& descripcion,
-                   std::vector<std::vector<Valor>>& filas);
+                   std::shared_ptr<const Descripcion>& descripcion, Filas& filas);
 
     // The prepared statement for this text, prepared on first use only.
     Sentencia& preparar(Firebird::ITransaction* tra, std::string_view sql);
@@ -69,7 +67,7 @@ private:
                      const Parametros& parametros);
     void consultar_en(Firebird::ITransaction* tra, std::string_view sql,
                       const Parametros& parametros, std::shared_ptr<const Descripcion>& descripcion,
-                      std::vector<std::vector<Valor>>& filas);
+                      Filas& filas);
 
     Firebird::ThrowStatusWrapper estado_;
     Firebird::IAttachment* adjunto_ = nullptr;

@@ -157,18 +157,15 @@ void describir(Firebird::ThrowStatusWrapper& estado, Firebird::IMessageMetadata*
     }
 }
 
-std::vector<Valor> leer_fila(Contexto& c, const std::vector<Disposicion>& disposicion,
-                             const unsigned char* mensaje) {
-    std::vector<Valor> fila;
-    fila.reserve(disposicion.size());
+void leer_fila(Contexto& c, const std::vector<Disposicion>& disposicion,
+               const unsigned char* mensaje, Filas& filas) {
     for (const Disposicion& d : disposicion) {
         if (d.tipo == SQL_NULL || tomar<ISC_SHORT>(mensaje + d.desplazamiento_nulo) != 0) {
-            fila.emplace_back(Nulo{});
+            filas.agregar(Nulo{});
         } else {
-            fila.push_back(leer_valor(c, d, mensaje + d.desplazamiento));
+            filas.agregar(leer_valor(c, d, mensaje + d.desplazamiento));
         }
     }
-    return fila;
 }
 
 }  // namespace fe::db::fb

@@ -21,8 +21,9 @@ struct Disposicion {
 void describir(Firebird::ThrowStatusWrapper& estado, Firebird::IMessageMetadata* salida,
                std::vector<Columna>& columnas, std::vector<Disposicion>& disposicion);
 
-// One row of the output message as values; blobs are read whole inside the transaction.
-std::vector<Valor> leer_fila(Contexto& c, const std::vector<Disposicion>& disposicion,
-                             const unsigned char* mensaje);
+// One row of the output message as values, added to the rows read; blobs are read whole inside
+// the transaction.
+void leer_fila(Contexto& c, const std::vector<Disposicion>& disposicion,
+               const unsigned char* mensaje, Filas& filas);
 
 }  // namespace fe::db::fb

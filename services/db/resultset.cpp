@@ -97,10 +97,10 @@ Campo ResultSet::campo(std::size_t indice) const {
         throw Error(TipoError::uso,
                     "No existe el campo en la posici\xF3n " + std::to_string(indice));
     }
-    if (pos_ >= filas_.size()) {
+    if (pos_ >= filas_.cantidad()) {
         return Campo(cols[indice], valor_nulo());
     }
-    return Campo(cols[indice], filas_[pos_][indice]);
+    return Campo(cols[indice], filas_.celda(pos_, indice));
 }
 
 bool ResultSet::locate(const std::vector<std::pair<std::string, std::string>>& criterios) {
@@ -120,11 +120,11 @@ bool ResultSet::locate(const std::vector<std::pair<std::string, std::string>>& c
                                      [&](const Indice& x) { return x.columnas == columnas; });
     if (indice_filas == indices_.end()) {
         Indice nuevo{columnas, {}};
-        nuevo.filas.reserve(filas_.size());
-        for (std::size_t fila = 0; fila < filas_.size(); ++fila) {
+        nuevo.filas.reserve(filas_.cantidad());
+        for (std::size_t fila = 0; fila < filas_.cantidad(); ++fila) {
             std::string clave;
             for (std::size_t i : columnas) {
-                agregar_a_clave(clave, Campo(this->columnas()[i], filas_[fila][i]).texto());
+                agregar_a_clave(clave, Campo(this->columnas()[i], filas_.celda(fila, i)).texto());
             }
             nuevo.filas.emplace(std::move(clave), fila);  // the first row wins
         }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/db/filas.h"
 #include "services/db/valor.h"
 #include "services/text/fecha.h"
 #include "services/text/monto.h"
@@ -104,16 +105,16 @@ public:
     bool activo() const { return activo_; }
 
     const std::vector<Columna>& columnas() const;
-    std::size_t cantidad() const { return filas_.size(); }
+    std::size_t cantidad() const { return filas_.cantidad(); }
 
     void primero() { pos_ = 0; }
     void siguiente() {
-        if (pos_ < filas_.size())
+        if (pos_ < filas_.cantidad())
             ++pos_;
     }
-    void ultimo() { pos_ = filas_.empty() ? 0 : filas_.size() - 1; }
+    void ultimo() { pos_ = filas_.empty() ? 0 : filas_.cantidad() - 1; }
     // True when the result is empty or has been walked past its last row.
-    bool fin() const { return pos_ >= filas_.size(); }
+    bool fin() const { return pos_ >= filas_.cantidad(); }
     std::size_t posicion() const { return pos_; }
 
     // A cell of the current row. Throws Error(uso) when the result is closed or the name unknown;
@@ -141,7 +142,7 @@ private:
 
     bool activo_ = false;
     std::shared_ptr<const Descripcion> descripcion_;
-    std::vector<std::vector<Valor>> filas_;
+    Filas filas_;
     std::size_t pos_ = 0;
     std::vector<Indice> indices_;
 };

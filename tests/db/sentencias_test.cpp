@@ -56,6 +56,17 @@ TEST_F(Conexiones, ParametersStateAndReconnection) {
     EXPECT_EQ(c.estado(), EstadoConexion::abierta);
 }
 
+// The engine this process runs keeps its page cache small (the default, 2048 pages, filled as a
+// long run walked new invoices); the setting is honoured only when passed as configuration.
+TEST_F(Conexiones, AnEmbeddedAttachmentHoldsTheEnginesPageCacheSmall) {
+    db::Conexion c;
+    c.parametro("DATABASE", ruta_.string());
+    c.parametro("user_name", "SYSDBA");
+    db::ResultSet rs;
+    rs.abrir(c, "SELECT MON$PAGE_BUFFERS FROM MON$DATABASE");
+    EXPECT_EQ(rs.campo(0).entero(), 256);
+}
+
 TEST_F(Conexiones, WrongPathIsAConnectionError) {
     db::Conexion c;
     std::string ruta = (dir_ / "no-existe" / "general.fdb").string();
