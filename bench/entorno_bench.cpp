@@ -46,6 +46,9 @@ Ajustes ajustes_simulador() {
     Ajustes a;
     a.host_factura1 = "factura1.bench.test";
     a.certificados_ca = (fe::prueba::carpeta_certificados() / "ca.pem").string();
+    // One invoice at a time: the shares of a run (database, HTTPS, the rest) and the time per
+    // invoice add up only when nothing overlaps. BM_Simultaneos sets its own.
+    a.envios_simultaneos = 1;
     return a;
 }
 
