@@ -174,9 +174,7 @@ TEST_F(Simulador, AcceptedAnswersWithOtherSpacing) {
 }
 
 // Requests are answered side by side: eight requests that each wait 1 s take far less than the
-// 8 s of one after the other, and the simulator records that it held several at once. Not all
-// eight every time: the transport's first eight connections to a new server do not always reach it
-// in one wave (six, then two about a second later, were seen), so the count is bounded, not exact.
+// 8 s of one after the other, and the simulator records that it held all eight at once.
 TEST_F(IntercambioPrueba, TheSimulatorAnswersConcurrentlyAndCountsTheMostHeldAtOnce) {
     CarpetaTemporal carpeta("fe-sim-simultaneas");
     const auto grabacion = carpeta / "g";
@@ -199,8 +197,8 @@ TEST_F(IntercambioPrueba, TheSimulatorAnswersConcurrentlyAndCountsTheMostHeldAtO
     std::ifstream f(grabacion / "simultaneas.txt");
     int maximo = 0;
     f >> maximo;
-    EXPECT_GE(maximo, 4);
-    EXPECT_LE(maximo, 8);
+    // All eight at once: none of the connections waits in a short queue to be retried later.
+    EXPECT_EQ(maximo, 8);
 }
 
 // Delays take fractions of a second; a value the simulator cannot read is refused, never taken

@@ -131,12 +131,7 @@ int main(int argc, char** argv) {
     servidor.Get(".*", atender);
     servidor.Put(".*", atender);
 
-    int puerto = opciones.puerto;
-    if (puerto == 0) {
-        puerto = servidor.bind_to_any_port("127.0.0.1");
-    } else if (!servidor.bind_to_port("127.0.0.1", puerto)) {
-        puerto = -1;
-    }
+    const int puerto = servidor.escuchar_en(opciones.puerto);
     if (puerto <= 0) {
         std::cerr << "envio-fe-sim: cannot listen on 127.0.0.1\n";
         return 1;

@@ -97,6 +97,19 @@ ServidorTls::ServidorTls(const std::string& certificado, const std::string& clav
     new_task_queue = [] { return new httplib::ThreadPool(kHilos); };
 }
 
+int ServidorTls::escuchar_en(int puerto) {
+    if (puerto == 0) {
+        puerto = bind_to_any_port("127.0.0.1");
+    } else if (!bind_to_port("127.0.0.1", puerto)) {
+        return -1;
+    }
+    // Listening again on a listening socket only changes the length of its queue.
+    if (puerto <= 0 || ::listen(svr_sock_, SOMAXCONN) != 0) {
+        return -1;
+    }
+    return puerto;
+}
+
 const std::string& ServidorTls::peticion_en_curso() {
     static const std::string vacia;
     return flujo_actual != nullptr ? flujo_actual->captura : vacia;

@@ -14,6 +14,11 @@ class ServidorTls : public httplib::SSLServer {
 public:
     ServidorTls(const std::string& certificado, const std::string& clave);
 
+    // Binds 127.0.0.1 on the port (0: any free one) with a queue of pending connections long
+    // enough for a client that opens many at once; the port, or -1. cpp-httplib queues 5: the
+    // connections past the sixth were dropped and retried by the client a second later.
+    int escuchar_en(int puerto);
+
     // The bytes of the request being handled, for a handler running on the connection's thread.
     static const std::string& peticion_en_curso();
 
