@@ -203,69 +203,63 @@ TEST(Ajustes, FormatoOSeparadorVacioConservaElPredeterminado) {
               "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=");
 }
 
-// The unattended range: a value that is no number of days keeps the default, one past the
-// longest is cut, and either is said.
-TEST(Ajustes, DiasPendientesRefusedOrCutSayWhy) {
-    struct Caso {
-        std::optional<std::string> valor;
-        int dias;
-        std::string aviso;
-    };
-    const Caso casos[] = {
-        {std::nullopt, 1, ""},
-        {"0", 0, ""},
-        {"7", 7, ""},
-        {"31", 31, ""},
-        {"32", 31, "DiasPendientes=32 es demasiado; se usa 31"},
-        {"99999999999999999999", 31, "DiasPendientes=99999999999999999999 es demasiado; se usa 31"},
-        {"-1", 1, "DiasPendientes=-1 no es un n\u00famero de d\u00edas; se usa 1"},
-        {"dos", 1, "DiasPendientes=dos no es un n\u00famero de d\u00edas; se usa 1"},
-        {"", 1, "DiasPendientes= no es un n\u00famero de d\u00edas; se usa 1"},
-        {"3 ", 3, ""},  // the registry drops the blanks around a value
-    };
+// A count read from the registry: the value given (none: the key is absent), the count the
+// settings hold and what they say of it ("" for nothing).
+struct CasoCantidad {
+    std::optional<std::string> valor;
+    int cantidad;
+    std::string aviso;
+};
+
+void comprobar_cantidades(const std::string& clave, int Ajustes::*campo,
+                          const std::vector<CasoCantidad>& casos) {
     CarpetaTemporal dir;
-    for (const Caso& c : casos) {
+    for (const CasoCantidad& c : casos) {
         SCOPED_TRACE(c.valor.value_or("(none)"));
         std::map<std::string, std::string> valores{{"HostFactura1", "x"}};
         if (c.valor) {
-            valores["DiasPendientes"] = *c.valor;
+            valores[clave] = *c.valor;
         }
         RegistroPrueba registro(dir / "r.ini", "/srv/erp", valores);
         const Ajustes a = cargar_ajustes();
-        EXPECT_EQ(a.dias_pendientes, c.dias);
+        EXPECT_EQ(a.*campo, c.cantidad);
         EXPECT_EQ(a.avisos,
                   c.aviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.aviso});
     }
 }
 
+// The unattended range: a value that is no number of days keeps the default, one past the
+// longest is cut, and either is said.
+TEST(Ajustes, DiasPendientesRefusedOrCutSayWhy) {
+    comprobar_cantidades(
+        "DiasPendientes", &Ajustes::dias_pendientes,
+        {
+            {std::nullopt, 1, ""},
+            {"0", 0, ""},
+            {"7", 7, ""},
+            {"31", 31, ""},
+            {"32", 31, "DiasPendientes=32 es demasiado; se usa 31"},
+            {"99999999999999999999", 31,
+             "DiasPendientes=99999999999999999999 es demasiado; se usa 31"},
+            {"-1", 1, "DiasPendientes=-1 no es un n\u00famero de d\u00edas; se usa 1"},
+            {"dos", 1, "DiasPendientes=dos no es un n\u00famero de d\u00edas; se usa 1"},
+            {"", 1, "DiasPendientes= no es un n\u00famero de d\u00edas; se usa 1"},
+            {"3 ", 3, ""},  // the registry drops the blanks around a value
+        });
+}
+
 TEST(Ajustes, EnviosSimultaneosOutsideOneToSixteenIsBroughtInsideAndSaid) {
-    struct Caso {
-        std::optional<std::string> valor;
-        int envios;
-        std::string aviso;
-    };
-    const Caso casos[] = {
-        {std::nullopt, 4, ""},
-        {"1", 1, ""},
-        {"16", 16, ""},
-        {"0", 1, "EnviosSimultaneos=0 es muy poco; se usa 1"},
-        {"17", 16, "EnviosSimultaneos=17 es demasiado; se usa 16"},
-        {"-2", 4, "EnviosSimultaneos=-2 no es un n\u00famero de env\u00edos; se usa 4"},
-        {"ocho", 4, "EnviosSimultaneos=ocho no es un n\u00famero de env\u00edos; se usa 4"},
-    };
-    CarpetaTemporal dir;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.valor.value_or("(none)"));
-        std::map<std::string, std::string> valores{{"HostFactura1", "x"}};
-        if (c.valor) {
-            valores["EnviosSimultaneos"] = *c.valor;
-        }
-        RegistroPrueba registro(dir / "r.ini", "/srv/erp", valores);
-        const Ajustes a = cargar_ajustes();
-        EXPECT_EQ(a.envios_simultaneos, c.envios);
-        EXPECT_EQ(a.avisos,
-                  c.aviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.aviso});
-    }
+    comprobar_cantidades(
+        "EnviosSimultaneos", &Ajustes::envios_simultaneos,
+        {
+            {std::nullopt, 4, ""},
+            {"1", 1, ""},
+            {"16", 16, ""},
+            {"0", 1, "EnviosSimultaneos=0 es muy poco; se usa 1"},
+            {"17", 16, "EnviosSimultaneos=17 es demasiado; se usa 16"},
+            {"-2", 4, "EnviosSimultaneos=-2 no es un n\u00famero de env\u00edos; se usa 4"},
+            {"ocho", 4, "EnviosSimultaneos=ocho no es un n\u00famero de env\u00edos; se usa 4"},
+        });
 }
 
 }  // namespace
