@@ -69,7 +69,6 @@ void Envio::ejecutar(const DatosEnvio& datos) {
 
     seleccionar(datos);
     resumen_.pendientes = static_cast<int>(seleccion_.cantidad());
-    total_ = resumen_.pendientes;
     simultaneos_ = servicios_.ajustes.envios_simultaneos;
     en_curso_ = 0;
     error_ = nullptr;
@@ -146,7 +145,8 @@ void Envio::esperar_en_curso(int hasta) {
 }
 
 void Envio::mostrar_avance() {
-    ui_.show_progress(linea_avance(en_curso_, resumen_.terminadas, total_));
+    ui_.show_progress(
+        linea_avance(en_curso_, resumen_.terminadas, static_cast<int>(seleccion_.cantidad())));
 }
 
 void Envio::seleccionar(const DatosEnvio& datos) {

@@ -92,7 +92,6 @@ private:
     Parada parada_;
     ResumenEnvio resumen_;
     int en_curso_ = 0;
-    int total_ = 0;        // invoices of the selection
     int simultaneos_ = 1;  // this run's EnviosSimultaneos
     // The first error that ends the run, from an invoice's task: no other starts, those in flight
     // finish, and then it is thrown.

@@ -27,7 +27,6 @@ public:
     void agregar(T&& celda) {
         celdas_.emplace_back(std::forward<T>(celda));
     }
-    void clear() { celdas_.clear(); }
 
 private:
     std::size_t columnas_ = 0;

@@ -62,7 +62,7 @@ void ResultSet::abrir(Conexion& conexion, std::string_view sql, const Parametros
 void ResultSet::cerrar() {
     activo_ = false;
     descripcion_.reset();
-    filas_.clear();
+    filas_ = Filas();  // a closed result holds none of its rows' memory
     pos_ = 0;
     indices_.clear();
 }
