@@ -67,10 +67,8 @@ CanalHkaPrueba::~CanalHkaPrueba() {
 }
 
 void CanalHkaPrueba::ajustes(const std::string& libreria, int tiempo, int tiempo_parada) {
-    Ajustes a;
-    // One invoice after the other: these tests follow the calls in their order (several in flight:
-    // the program's tests).
-    a.envios_simultaneos = 1;
+    // These tests follow the component's calls in their order.
+    Ajustes a = fe::prueba::de_a_una(Ajustes{});
     a.libreria_hka = libreria;
     a.tiempo_hka = tiempo;
     a.tiempo_hka_parada = tiempo_parada;

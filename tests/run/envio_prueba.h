@@ -56,13 +56,7 @@ protected:
     TemporizadorNulo repeticion;
     Reloj reloj;
     // One invoice after the other, as these tests follow the run's steps in order.
-    ServiciosPrueba servicios{ui,
-                              [] {
-                                  Ajustes a;
-                                  a.envios_simultaneos = 1;
-                                  return a;
-                              }(),
-                              reloj};
+    ServiciosPrueba servicios{ui, de_a_una(Ajustes{}), reloj};
     DatosSesion sesion;
     CanalesGrabadores canales;
     Envio envio{servicios, sesion, ui, repeticion, canales.canales()};

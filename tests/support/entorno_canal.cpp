@@ -8,17 +8,6 @@ namespace fe::prueba {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// One invoice after the other: the channels' tests follow each exchange's requests in their order
-// (several in flight: the program's tests).
-Ajustes de_a_una(Ajustes a) {
-    a.envios_simultaneos = 1;
-    return a;
-}
-
-}  // namespace
-
 EntornoCanal::EntornoCanal(const AjustesEntornoCanal& a)
     : dir_(a.carpeta),
       instalacion_(dir_ / "erp"),

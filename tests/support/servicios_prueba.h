@@ -24,6 +24,13 @@ struct PartesServicios {
 
 }  // namespace detalle
 
+// The settings with one invoice in flight at a time, for the tests that follow a run's steps or
+// an exchange's requests in their order (several in flight: the program's tests).
+inline Ajustes de_a_una(Ajustes a) {
+    a.envios_simultaneos = 1;
+    return a;
+}
+
 // The program's shared parts as a test or a benchmark owns them (the settings, the company's
 // connections, its configuration, the messages), handed on as the Servicios they make up.
 class ServiciosPrueba : private detalle::PartesServicios, public Servicios {
